@@ -1,0 +1,32 @@
+#pragma once
+// The folders the operating system gives the program. Each can be relocated by an environment
+// variable, for tests and for relocated installations:
+//
+//   SUIREI_COMMON_APPDATA   machine-wide application data   default /var/lib
+//   SUIREI_DOCUMENTS        the user's documents folder      default XDG_DOCUMENTS_DIR, ~/Documents
+//   SUIREI_APPDATA          the user's application data      default XDG_DATA_HOME, ~/.local/share
+//   SUIREI_LOCK_DIR         folder of the named-mutex files  default /run/lock/suirei (or /tmp/suirei-lock)
+//   SUIREI_REGISTRY         the product registry store file  default /etc/suirei/registry.ini
+//
+// An empty result means the folder cannot be had; callers decide what follows.
+
+#include <filesystem>
+#include <vector>
+
+namespace suirei::platform {
+
+std::filesystem::path CommonAppDataDir();
+std::filesystem::path UserDocumentsDir();
+std::filesystem::path UserAppDataDir();
+// TEMP when set and non-empty, else TMPDIR, else /tmp. Never empty: a working file in "/"
+// would be a fault.
+std::filesystem::path TempDir();
+// The folder of the running executable (from /proc/self/exe).
+std::filesystem::path ExecutableDir();
+std::filesystem::path LockDir();
+std::filesystem::path RegistryStorePath();
+// The system folders that must never be deleted, moved or overwritten ("/usr", "/etc", ...);
+// stands in for the Windows system directory of the safe-path rule.
+const std::vector<std::filesystem::path>& SystemDirectories();
+
+}  // namespace suirei::platform

@@ -1,0 +1,13 @@
+#pragma once
+// Names of this computer and of the logged-on user.
+
+#include <string>
+
+namespace suirei::platform {
+
+// gethostname(), at most 200 characters; "PCNAME-ERROR" when it cannot be read.
+std::string ComputerName();
+// The passwd entry of the real user id (USER / LOGNAME when there is none); empty when unknown.
+std::string UserName();
+
+}  // namespace suirei::platform
