@@ -23,10 +23,13 @@ std::filesystem::path UserAppDataDir();
 std::filesystem::path TempDir();
 // The folder of the running executable (from /proc/self/exe).
 std::filesystem::path ExecutableDir();
+// Created when missing (sticky and writable by every user, like /tmp, so that any user can
+// take a mutex). /tmp/suirei-lock is the default when /run/lock is missing or not writable.
 std::filesystem::path LockDir();
 std::filesystem::path RegistryStorePath();
-// The system folders that must never be deleted, moved or overwritten ("/usr", "/etc", ...);
-// stands in for the Windows system directory of the safe-path rule.
+// The system folders that must never be deleted, moved or overwritten: "/", "/bin", "/boot",
+// "/dev", "/etc", "/lib", "/lib64", "/proc", "/root", "/sbin", "/sys", "/usr", "/var". They stand
+// in for the Windows system directory of the safe-path rule.
 const std::vector<std::filesystem::path>& SystemDirectories();
 
 }  // namespace suirei::platform

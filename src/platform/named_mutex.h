@@ -1,7 +1,12 @@
 #pragma once
 // Named mutexes between processes. A mutex is an exclusive advisory lock (flock) on a file
 // named after it in LockDir(). "Exists" means another process holds that lock; the lock goes
-// away with its process, also when the process is killed.
+// away with its process, also when the process is killed. Within one process a second Create of
+// a held name returns nullptr and Exists answers true, as for another process.
+//
+// A name must be a plain file name (not empty, no "/", not "." or ".."): std::invalid_argument
+// otherwise. A lock file that cannot be opened or locked throws std::system_error rather than
+// pass for a free or a held mutex.
 
 #include <memory>
 #include <string>

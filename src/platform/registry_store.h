@@ -8,7 +8,10 @@
 //   Product=レドラ財務
 //   Version=8.1.2
 //
-// Key names compare case-insensitively, as in the registry. The file is CP932 like every ini.
+// Key names compare case-insensitively, as in the registry. Leading, trailing and doubled "\"
+// in a key are ignored. A section implies the keys above it. The file is CP932 like every ini;
+// it is read afresh by every call, and a file that exists but cannot be read throws
+// suirei::text::EIniFileError.
 
 #include <filesystem>
 #include <optional>

@@ -33,13 +33,14 @@ class Converter {
       char* dst = buffer;
       size_t dstLeft = sizeof buffer;
       size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      // Taken before the append: an allocation may change errno even when it succeeds.
+      int error = rc == static_cast<size_t>(-1) ? errno : 0;
       out.append(buffer, dst - buffer);
-      if (rc != static_cast<size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
+      if (error == 0 || error == E2BIG) continue;
       in = std::string_view(src, srcLeft);
       // glibc answers EILSEQ both for malformed input and for a character the target set
       // lacks; EINVAL is a sequence cut short at the end.
-      return errno == EINVAL ? Stop::Invalid : Stop::Unconvertible;
+      return error == EINVAL ? Stop::Invalid : Stop::Unconvertible;
     }
     in = {};
     return Stop::Done;

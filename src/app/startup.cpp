@@ -1,0 +1,112 @@
+#include "app/startup.h"
+
+#include "app/version_check.h"
+
+namespace suirei::app {
+namespace {
+
+constexpr const char* kForcedEnd = "アプリケーションを強制終了します。";
+
+struct InstanceGuard {
+  const char* mutexName;
+  const char* message;
+};
+
+constexpr InstanceGuard kOtherPrograms[] = {
+    {"MARESOL000", "レドラ財務が起動しています。同時に起動することは出来ません。"},
+    {"MARESOL_TOOLS", "レドラ財務ツールが起動しています。同時に起動することは出来ません。"},
+};
+constexpr const char* kOwnMutex = "SUIREI_RENDO";
+constexpr const char* kAlreadyRunning = "アプリケーションは既に起動しています。";
+
+exporting::ProductKeys ProductKeysOf(const TAppInfoRec& appInfo) {
+  return {appInfo.Zaimu.HomeDir, appInfo.Application.RegKey, appInfo.Zaimu.RegKey};
+}
+
+bool ReadAppInfoOrTell(const std::filesystem::path& appDir, TAppInfoRec& record,
+                       UserPort& user) {
+  const int result = ReadAppInfo(appDir / "AppInfo.ini", record);
+  if (result == kAppInfoMissing) {
+    user.ShowMessage(MessageKind::Error,
+                     std::string("アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\r") +
+                         kForcedEnd,
+                     MessageButtons::Ok);
+    return false;
+  }
+  if (result < -1) {
+    user.ShowMessage(MessageKind::Error,
+                     std::string("アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\r") +
+                         kForcedEnd,
+                     MessageButtons::Ok);
+    return false;
+  }
+  return true;
+}
+
+bool CheckProductVersion(const MainFormState& state, UserPort& user) {
+  const auto& exporter = *state.exporter;
+  if (VersionSatisfies(exporter.programVer, exporter.minimumVersion)) return true;
+  user.ShowMessage(MessageKind::Error,
+                   "このアプリケーションはインストールされている「" +
+                       state.appInfo.Zaimu.AppTitle + "」のバージョンに対応していません。\r" +
+                       "バージョン:" + exporter.minimumVersion + "以降をインストールしてください。\r\r" +
+                       kForcedEnd,
+                   MessageButtons::Ok);
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user) {
+  for (const auto& guard : kOtherPrograms) {
+    if (platform::NamedMutex::Exists(guard.mutexName)) {
+      user.ShowMessage(MessageKind::Information, guard.message, MessageButtons::Ok);
+      return nullptr;
+    }
+  }
+  auto own = platform::NamedMutex::Create(kOwnMutex);
+  if (!own) user.ShowMessage(MessageKind::Information, kAlreadyRunning, MessageButtons::Ok);
+  return own;
+}
+
+std::vector<std::string> WizardPages(std::string_view code, bool launchedByParent) {
+  std::vector<std::string> pages;
+  for (std::string_view page : {"page1", "page2", "page3", "page10", "page6", "page7", "page9",
+                                "page8", "page4", "page5"}) {
+    if (page == "page4" && launchedByParent) continue;
+    if (page == "page6" || page == "page7" || page == "page8") continue;
+    if (page == "page9" && code != "HJ" && code != "RC") continue;
+    if (page == "page3" && (code == "HJ_G" || code == "ST_G" || code == "RC_G")) continue;
+    if (page == "page10" && code != "UG_G") continue;
+    pages.emplace_back(page);
+  }
+  return pages;
+}
+
+std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string>& args,
+                                                   const std::filesystem::path& appDir,
+                                                   UserPort& user) {
+  auto state = std::make_unique<MainFormState>();
+  auto launch = ParseLaunchArguments(args);
+  if (auto* error = std::get_if<LaunchError>(&launch)) {
+    user.ShowMessage(MessageKind::Error, error->message, MessageButtons::Ok);
+    return nullptr;
+  }
+  state->launch = std::get<LaunchParameters>(launch);
+  if (!ReadAppInfoOrTell(appDir, state->appInfo, user)) return nullptr;
+  ApplyAppInfo(state->appInfo, state->environment);
+
+  state->exporter = std::make_unique<exporting::TGaikyosyoDataExport>(
+      state->launch.messageParam, state->launch.outputPath, ProductKeysOf(state->appInfo));
+  if (state->exporter->targetProgramName.empty()) {
+    user.ShowMessage(MessageKind::Error,
+                     "起動情報の初期化に失敗しました。アプリケーションを強制終了します。",
+                     MessageButtons::Ok);
+    return nullptr;
+  }
+  if (!CheckProductVersion(*state, user)) return nullptr;
+  state->pages = WizardPages(state->exporter->targetCode, state->launch.launchedByParent);
+  return state;
+}
+
+}  // namespace suirei::app

@@ -1,0 +1,44 @@
+#pragma once
+// What happens before the wizard accepts its first click, without any window: the instance
+// checks of the program entry and the creation of the main form's state (launch argument,
+// AppInfo.ini, the export object, the version check and the wizard's pages).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_info.h"
+#include "app/launch_parameters.h"
+#include "app/startup_environment.h"
+#include "core/user_port.h"
+#include "export/gaikyosyo_data_export.h"
+#include "platform/named_mutex.h"
+
+namespace suirei::app {
+
+// Refuses to run beside the accounting product ("MARESOL000"), its tools ("MARESOL_TOOLS") or
+// another instance of this system ("SUIREI_RENDO"). Returns the program's own mutex, held for
+// the life of the process, or nullptr after telling the user why not.
+std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user);
+
+// The wizard's pages for a target code, in order.
+std::vector<std::string> WizardPages(std::string_view targetCode, bool launchedByParent);
+
+struct MainFormState {
+  LaunchParameters launch;
+  TAppInfoRec appInfo;
+  StartupEnvironment environment;
+  std::unique_ptr<exporting::TGaikyosyoDataExport> exporter;
+  std::vector<std::string> pages;
+  int returnCode = 2;  // 0 written, 1 cancelled, 2 failed
+};
+
+// The main form's creation without the window. Returns nullptr after showing why the process
+// must end (bad argument, AppInfo.ini missing or unreadable, accounting product too old).
+std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string>& args,
+                                                   const std::filesystem::path& appDir,
+                                                   UserPort& user);
+
+}  // namespace suirei::app

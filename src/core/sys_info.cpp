@@ -1,0 +1,10 @@
+#include "core/sys_info.h"
+
+namespace suirei {
+
+TSysInfo& SysInfo() {
+  static TSysInfo record;
+  return record;
+}
+
+}  // namespace suirei

@@ -1,0 +1,112 @@
+#include "platform/folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace suirei::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A variable set to the empty text counts as unset: "VAR= program" must not relocate a
+// folder to the working directory.
+std::optional<fs::path> EnvPath(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return fs::path(value);
+}
+
+fs::path HomeDir() {
+  if (auto home = EnvPath("HOME")) return *home;
+  // Services and cron jobs may run without HOME; the passwd entry still knows the folder.
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr &&
+                                                 *entry->pw_dir != '\0') {
+    return fs::path(entry->pw_dir);
+  }
+  return {};
+}
+
+fs::path UnderHome(const char* relative) {
+  fs::path home = HomeDir();
+  return home.empty() ? fs::path() : home / relative;
+}
+
+bool IsWritableDir(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Every user must be able to create lock files here, but not remove each other's: the same
+// sticky, world-writable mode as /tmp. mkdir() is filtered by the umask, hence the chmod, and
+// only on a folder this process created: someone else's folder is theirs to set up.
+void CreateSharedDir(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return;
+  if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+  if (mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);
+  // Failure (also EEXIST from a concurrent creator) is left to whoever opens a file in it:
+  // that is where the error can be reported with the file's name.
+}
+
+}  // namespace
+
+fs::path CommonAppDataDir() {
+  return EnvPath("SUIREI_COMMON_APPDATA").value_or("/var/lib");
+}
+
+fs::path UserDocumentsDir() {
+  if (auto dir = EnvPath("SUIREI_DOCUMENTS")) return *dir;
+  if (auto dir = EnvPath("XDG_DOCUMENTS_DIR")) return *dir;
+  return UnderHome("Documents");
+}
+
+fs::path UserAppDataDir() {
+  if (auto dir = EnvPath("SUIREI_APPDATA")) return *dir;
+  if (auto dir = EnvPath("XDG_DATA_HOME")) return *dir;
+  return UnderHome(".local/share");
+}
+
+fs::path TempDir() {
+  if (auto dir = EnvPath("TEMP")) return *dir;
+  if (auto dir = EnvPath("TMPDIR")) return *dir;
+  return "/tmp";
+}
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+fs::path LockDir() {
+  fs::path dir;
+  if (auto configured = EnvPath("SUIREI_LOCK_DIR")) {
+    dir = *configured;
+  } else if (IsWritableDir("/run/lock")) {
+    dir = "/run/lock/suirei";
+  } else {
+    dir = "/tmp/suirei-lock";
+  }
+  CreateSharedDir(dir);
+  return dir;
+}
+
+fs::path RegistryStorePath() {
+  return EnvPath("SUIREI_REGISTRY").value_or("/etc/suirei/registry.ini");
+}
+
+const std::vector<fs::path>& SystemDirectories() {
+  static const std::vector<fs::path> kDirs = {
+      "/",    "/bin",  "/boot", "/dev", "/etc", "/lib", "/lib64",
+      "/proc", "/root", "/sbin", "/sys", "/usr", "/var"};
+  return kDirs;
+}
+
+}  // namespace suirei::platform

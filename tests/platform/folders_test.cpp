@@ -1,0 +1,118 @@
+#include "platform/folders.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "scratch.h"
+
+namespace suirei::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::ScopedEnv;
+using testkit::ScratchDir;
+
+// Every variable any folder looks at; each case starts with all of them unset.
+constexpr const char* kVariables[] = {
+    "SUIREI_COMMON_APPDATA", "SUIREI_DOCUMENTS", "SUIREI_APPDATA", "SUIREI_REGISTRY",
+    "XDG_DOCUMENTS_DIR",     "XDG_DATA_HOME",    "HOME",           "TEMP",
+    "TMPDIR"};
+
+struct FolderCase {
+  const char* label;
+  fs::path (*folder)();
+  std::vector<std::pair<const char*, const char*>> env;
+  const char* expected;
+};
+
+TEST(Folders, EnvironmentOverridesAndDefaults) {
+  const FolderCase cases[] = {
+      {"common default", CommonAppDataDir, {}, "/var/lib"},
+      {"common set", CommonAppDataDir, {{"SUIREI_COMMON_APPDATA", "/srv/c"}}, "/srv/c"},
+      {"common empty", CommonAppDataDir, {{"SUIREI_COMMON_APPDATA", ""}}, "/var/lib"},
+      {"documents own variable first", UserDocumentsDir,
+       {{"SUIREI_DOCUMENTS", "/d"}, {"XDG_DOCUMENTS_DIR", "/x"}, {"HOME", "/h"}}, "/d"},
+      {"documents empty -> XDG", UserDocumentsDir,
+       {{"SUIREI_DOCUMENTS", ""}, {"XDG_DOCUMENTS_DIR", "/x"}, {"HOME", "/h"}}, "/x"},
+      {"documents empty XDG -> HOME", UserDocumentsDir,
+       {{"XDG_DOCUMENTS_DIR", ""}, {"HOME", "/h"}}, "/h/Documents"},
+      {"appdata own variable first", UserAppDataDir,
+       {{"SUIREI_APPDATA", "/a"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/a"},
+      {"appdata -> XDG", UserAppDataDir, {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x"},
+      {"appdata empty XDG -> HOME", UserAppDataDir,
+       {{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share"},
+      {"temp TEMP first", TempDir, {{"TEMP", "/t"}, {"TMPDIR", "/u"}}, "/t"},
+      {"temp empty TEMP -> TMPDIR", TempDir, {{"TEMP", ""}, {"TMPDIR", "/u"}}, "/u"},
+      {"temp nothing -> /tmp", TempDir, {{"TEMP", ""}, {"TMPDIR", ""}}, "/tmp"},
+      {"registry default", RegistryStorePath, {}, "/etc/suirei/registry.ini"},
+      {"registry set", RegistryStorePath, {{"SUIREI_REGISTRY", "/r/x.ini"}}, "/r/x.ini"},
+  };
+  std::vector<std::unique_ptr<ScopedEnv>> restore;
+  for (const char* name : kVariables) restore.push_back(std::make_unique<ScopedEnv>(name, nullptr));
+  for (const auto& c : cases) {
+    for (const char* name : kVariables) unsetenv(name);
+    for (const auto& [name, value] : c.env) setenv(name, value, 1);
+    EXPECT_EQ(c.folder(), fs::path(c.expected)) << c.label;
+  }
+}
+
+TEST(Folders, WithoutHomeTheUserFoldersComeFromThePasswdEntry) {
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  ScopedEnv home("HOME", nullptr), xdgDocs("XDG_DOCUMENTS_DIR", nullptr),
+      xdgData("XDG_DATA_HOME", nullptr), docs("SUIREI_DOCUMENTS", nullptr),
+      data("SUIREI_APPDATA", nullptr);
+  EXPECT_EQ(UserDocumentsDir(), fs::path(entry->pw_dir) / "Documents");
+  EXPECT_EQ(UserAppDataDir(), fs::path(entry->pw_dir) / ".local/share");
+}
+
+TEST(Folders, ExecutableDirIsTheFolderOfTheRunningProgram) {
+  EXPECT_EQ(fs::weakly_canonical(ExecutableDir()), fs::weakly_canonical(SUIREI_BIN_DIR));
+}
+
+// Other users must be able to create their lock files in a folder this user made, whatever
+// the umask, and must not be able to remove ours (sticky bit).
+TEST(Folders, LockDirIsCreatedSharedAndSticky) {
+  ScratchDir scratch;
+  const fs::path wanted = scratch.path() / "run" / "locks";
+  ScopedEnv lock("SUIREI_LOCK_DIR", wanted.c_str());
+  const mode_t oldMask = umask(077);
+  const fs::path dir = LockDir();
+  umask(oldMask);
+
+  EXPECT_EQ(dir, wanted);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 01777u);
+}
+
+TEST(Folders, LockDirDefaultsToAMachineWideFolder) {
+  ScopedEnv lock("SUIREI_LOCK_DIR", "");
+  const fs::path dir = LockDir();
+  EXPECT_TRUE(dir == "/run/lock/suirei" || dir == "/tmp/suirei-lock") << dir;
+  EXPECT_TRUE(fs::is_directory(dir));
+}
+
+// The safe-path rule compares paths with these entries, so each must be in the form a
+// normalised absolute path has, and the root itself must be among them.
+TEST(Folders, SystemDirectoriesAreNormalisedAbsolutePathsIncludingTheRoot) {
+  const auto& dirs = SystemDirectories();
+  EXPECT_NE(std::find(dirs.begin(), dirs.end(), fs::path("/")), dirs.end());
+  for (const auto& dir : dirs) {
+    EXPECT_TRUE(dir.is_absolute()) << dir;
+    EXPECT_EQ(dir, dir.lexically_normal()) << dir;
+    EXPECT_TRUE(dir == "/" || dir.has_filename()) << dir;
+  }
+}
+
+}  // namespace
+}  // namespace suirei::platform
