@@ -58,15 +58,24 @@ bool CheckProductVersion(const MainFormState& state, UserPort& user) {
 }  // namespace
 
 std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user) {
-  for (const auto& guard : kOtherPrograms) {
-    if (platform::NamedMutex::Exists(guard.mutexName)) {
-      user.ShowMessage(MessageKind::Information, guard.message, MessageButtons::Ok);
-      return nullptr;
+  try {
+    for (const auto& guard : kOtherPrograms) {
+      if (platform::NamedMutex::Exists(guard.mutexName)) {
+        user.ShowMessage(MessageKind::Information, guard.message, MessageButtons::Ok);
+        return nullptr;
+      }
     }
+    auto own = platform::NamedMutex::Create(kOwnMutex);
+    if (!own) user.ShowMessage(MessageKind::Information, kAlreadyRunning, MessageButtons::Ok);
+    return own;
+  } catch (const std::exception& error) {
+    // Without the lock folder nothing keeps two programs off the same working files.
+    user.ShowMessage(MessageKind::Error,
+                     std::string("アプリケーションの初期化に失敗しました。\r") + kDisplayName +
+                         "を終了します。\r" + error.what(),
+                     MessageButtons::Ok);
+    return nullptr;
   }
-  auto own = platform::NamedMutex::Create(kOwnMutex);
-  if (!own) user.ShowMessage(MessageKind::Information, kAlreadyRunning, MessageButtons::Ok);
-  return own;
 }
 
 std::vector<std::string> WizardPages(std::string_view code, bool launchedByParent) {
@@ -96,12 +105,19 @@ std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string
   if (!ReadAppInfoOrTell(appDir, state->appInfo, user)) return nullptr;
   ApplyAppInfo(state->appInfo, state->environment);
 
-  state->exporter = std::make_unique<exporting::TGaikyosyoDataExport>(
-      state->launch.messageParam, state->launch.outputPath, ProductKeysOf(state->appInfo));
-  if (state->exporter->targetProgramName.empty()) {
-    user.ShowMessage(MessageKind::Error,
-                     "起動情報の初期化に失敗しました。アプリケーションを強制終了します。",
+  constexpr const char* kExportInitFailed =
+      "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
+  try {
+    state->exporter = std::make_unique<exporting::TGaikyosyoDataExport>(
+        state->launch.messageParam, state->launch.outputPath, ProductKeysOf(state->appInfo));
+  } catch (const std::exception& error) {
+    // For instance a registry store that cannot be read: say so rather than "too old".
+    user.ShowMessage(MessageKind::Error, std::string(kExportInitFailed) + "\r" + error.what(),
                      MessageButtons::Ok);
+    return nullptr;
+  }
+  if (state->exporter->targetProgramName.empty()) {
+    user.ShowMessage(MessageKind::Error, kExportInitFailed, MessageButtons::Ok);
     return nullptr;
   }
   if (!CheckProductVersion(*state, user)) return nullptr;

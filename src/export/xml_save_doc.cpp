@@ -1,12 +1,10 @@
 #include "export/xml_save_doc.h"
 
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 #include "text/cp932.h"
+#include "text/replace_file.h"
 
 namespace suirei::exporting {
 
@@ -168,24 +166,10 @@ std::string TXmlSaveDoc::ToBytes() const {
 }
 
 void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
-  const std::string bytes = ToBytes();
-  auto temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw std::runtime_error("Cannot write the file " + path.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw std::runtime_error("Cannot write the file " + path.string());
+  try {
+    text::ReplaceFileContents(path, ToBytes());
+  } catch (const std::system_error& error) {
+    throw std::runtime_error("Cannot write the file " + path.string() + ": " + error.what());
   }
 }
 

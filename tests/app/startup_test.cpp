@@ -90,6 +90,15 @@ TEST_F(StartupTest, MutexesOfTheProductItsToolsAndASecondInstanceRefuseTheStart)
   }
 }
 
+TEST_F(StartupTest, AnUnusableLockFolderEndsTheStartWithItsReason) {
+  testkit::WriteFileBytes(dir_ / "not-a-folder", "x");
+  ScopedEnv locks("SUIREI_LOCK_DIR", dir_ / "not-a-folder");
+  EXPECT_EQ(TakeInstanceMutex(user_), nullptr);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text.rfind("アプリケーションの初期化に失敗しました。\r", 0), 0u);
+}
+
 TEST_F(StartupTest, TheMainFormStateOfAUserStartAndOfAParentLaunch) {
   InstallProductVersion("8.0.0");
   auto user = CreateMainFormState({}, appDir_, user_);
@@ -142,6 +151,16 @@ TEST_F(StartupTest, EachReasonToEndBeforeTheWindowIsTold) {
     EXPECT_EQ(user.messages[0].text, c.message) << c.name;
     EXPECT_EQ(user.messages[0].kind, MessageKind::Error) << c.name;
   }
+}
+
+TEST_F(StartupTest, AnUnreadableRegistryStoreIsToldAsSuchNotAsAnOldProduct) {
+  testkit::WriteFileBytes(dir_ / "registry.ini", "[HKEY_LOCAL_MACHINE\\\x82]\r\n");
+  EXPECT_EQ(CreateMainFormState({}, appDir_, user_), nullptr);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text.rfind(
+                "起動情報の初期化に失敗しました。アプリケーションを強制終了します。\r", 0),
+            0u)
+      << user_.messages[0].text;
 }
 
 TEST_F(StartupTest, InitialisationLaysOutTheFoldersAndReadsTheConnectionSettings) {

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "scratch.h"
+#include "support/testkit.h"
 
 namespace suirei::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::ScopedEnv;
-using testkit::ScratchDir;
+using suirei::testkit::ScopedEnv;
+using suirei::testkit::ScratchDir;
 
 // Every variable any folder looks at; each case starts with all of them unset.
 constexpr const char* kVariables[] = {

@@ -5,12 +5,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "scratch.h"
+#include "support/testkit.h"
 
 namespace suirei::platform {
 namespace {
 
-using testkit::ScopedEnv;
+using suirei::testkit::ScopedEnv;
 
 // uname() reads the same kernel name through another call, so a buffer or termination fault
 // in ComputerName shows as a difference.

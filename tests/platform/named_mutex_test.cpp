@@ -17,7 +17,7 @@
 #include <system_error>
 #include <thread>
 
-#include "scratch.h"
+#include "support/testkit.h"
 
 extern char** environ;
 
@@ -25,8 +25,8 @@ namespace suirei::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::ScopedEnv;
-using testkit::ScratchDir;
+using suirei::testkit::ScopedEnv;
+using suirei::testkit::ScratchDir;
 
 constexpr auto kPatience = std::chrono::seconds(10);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch.h"
+#include "support/testkit.h"
 #include "text/cp932.h"
 #include "text/ini_file.h"
 
@@ -16,12 +16,13 @@ namespace suirei::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::ScopedEnv;
-using testkit::ScratchDir;
+using suirei::testkit::ScopedEnv;
+using suirei::testkit::ScratchDir;
 using Names = std::vector<std::string>;
 
 // As the installer writes it: keys in no particular order and spelling, some only implied by
-// deeper keys, a sibling whose name merely starts like ORVANE, and another root.
+// deeper keys, one written with stray separators, a sibling whose name merely starts like
+// ORVANE, and another root.
 constexpr const char* kStore =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\ledorazaimu08]\r\n"
     "Product=レドラ財務\r\n"
@@ -34,7 +35,7 @@ constexpr const char* kStore =
     "[HKEY_LOCAL_MACHINE\\software\\orvane\\LEDORAZAIMU08\\Options]\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANEX\\Other]\r\n"
     "[HKEY_CURRENT_USER\\SOFTWARE\\ORVANE\\UserOnly]\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\Empty]\r\n"
+    "[\\HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\Empty\\]\r\n"
     "Version=\r\n";
 
 class RegistryStoreTest : public ::testing::Test {
@@ -100,9 +101,11 @@ TEST_F(RegistryStoreTest, WrittenValuesAreReadBackByANewStore) {
   const fs::path path = scratch_.path() / "etc" / "suirei" / "registry.ini";
   {
     RegistryStore store(path);
-    store.WriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU08", "Product", "レドラ財務");
-    store.WriteString("\\hkey_local_machine\\software\\orvane\\ledorazaimu08\\", "Version", "8.0.0");
-    store.WriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU08", "VERSION", "8.1.2");
+    const char* key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU08";
+    store.WriteString(key, "Product", "レドラ財務");
+    store.WriteString("\\hkey_local_machine\\software\\orvane\\ledorazaimu08\\", "Version",
+                      "8.0.0");
+    store.WriteString(key, "VERSION", "8.1.2");
   }
   const RegistryStore store(path);
   const char* key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU08";
@@ -113,12 +116,17 @@ TEST_F(RegistryStoreTest, WrittenValuesAreReadBackByANewStore) {
   EXPECT_EQ(text::IniFile(path).Sections().size(), 1u);
 }
 
-TEST_F(RegistryStoreTest, WritingKeepsTheRestOfTheStore) {
+TEST_F(RegistryStoreTest, WritingKeepsTheRestOfTheStoreAndItsSpelling) {
+  const std::size_t sections = text::IniFile(file_).Sections().size();
   RegistryStore(file_).WriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU07",
                                    "Version", "7.9.100");
+  RegistryStore(file_).WriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\Empty", "Version",
+                                   "1.0.0");
   const RegistryStore store(file_);
   EXPECT_EQ(store.ReadString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU07", "Version"),
             "7.9.100");
+  EXPECT_EQ(store.ReadString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\Empty", "Version"), "1.0.0");
+  EXPECT_EQ(text::IniFile(file_).Sections().size(), sections) << "no second section for a key";
   EXPECT_EQ(store.ReadString("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE\\LEDORAZAIMU08", "Product"),
             "レドラ財務");
   EXPECT_EQ(store.SubKeys("HKEY_LOCAL_MACHINE\\SOFTWARE\\ORVANE").size(), 5u);
