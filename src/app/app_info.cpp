@@ -1,8 +1,8 @@
 #include "app/app_info.h"
 
-#include <algorithm>
 #include <set>
 
+#include "core/ascii_case.h"
 #include "text/ini_file.h"
 
 namespace suirei::app {
@@ -59,10 +59,7 @@ void ReadEChobo(const IniFile& ini, TAppInfoRec::EChoboSection& s) {
 void ReadOtherSections(const IniFile& ini, TAppInfoRec& record) {
   const std::set<std::string> known = {"application", "company", "zaimu", "echobo"};
   for (const auto& section : ini.Sections()) {
-    std::string lower = section;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!known.count(lower)) record.OtherSections.emplace_back(section, ini.SectionLines(section));
+    if (!known.count(LowerAscii(section))) record.OtherSections.emplace_back(section, ini.SectionLines(section));
   }
 }
 

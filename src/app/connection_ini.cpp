@@ -1,8 +1,7 @@
 #include "app/connection_ini.h"
 
-#include <algorithm>
-#include <cctype>
 
+#include "core/ascii_case.h"
 #include "core/paths.h"
 #include "text/ini_file.h"
 
@@ -11,18 +10,6 @@ namespace {
 
 constexpr const char* kDefaultUser = "LEDORA";
 constexpr const char* kDefaultPassword = "qandix";
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 const char* SectionOf(int mode) { return mode == 1 ? "SERVER" : "LOCAL"; }
 
@@ -82,8 +69,8 @@ int ConnectionIni::LoadConnectionIni(int mode, TSysInfo& sys) const {
   // The product upper-cases the folder because Windows paths ignore case; here case matters,
   // so the folder is kept as written and only its separators are made native.
   sys.SysDir = ToNativeSeparators(ini.ReadString(section, "SYSDIR", ""));
-  sys.DbUser = Upper(ini.ReadString(section, "USER", kDefaultUser));
-  sys.DbPassword = Lower(ini.ReadString(section, "PASSWORD", kDefaultPassword));
+  sys.DbUser = UpperAscii(ini.ReadString(section, "USER", kDefaultUser));
+  sys.DbPassword = LowerAscii(ini.ReadString(section, "PASSWORD", kDefaultPassword));
   sys.GroupLogon = false;
   return 1;
 }

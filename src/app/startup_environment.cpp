@@ -1,10 +1,9 @@
 #include "app/startup_environment.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "app/connection_ini.h"
+#include "core/ascii_case.h"
 #include "core/paths.h"
 #include "platform/folders.h"
 #include "platform/host.h"
@@ -25,18 +24,6 @@ std::string InitFailure(const std::string& reason = {}) {
   std::string text = std::string("アプリケーションの初期化に失敗しました。\r") + kDisplayName +
                      "を終了します。";
   if (!reason.empty()) text += "\r" + reason;
-  return text;
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -114,11 +101,11 @@ void ReadConnectionSettings(const fs::path& file, TSysInfo& sys) {
 
   const text::IniFile ini(file);
   sys.HostName = ini.ReadString("LOCAL", "HOSTNAME", sys.HostName);
-  sys.GoGlobal = Upper(ini.ReadString("LOCAL", "GOGLOBAL", "NO")) == "YES";
-  sys.GroupLogon = Upper(ini.ReadString("LOCAL", "GROUP", "NO")) == "YES";
+  sys.GoGlobal = UpperAscii(ini.ReadString("LOCAL", "GOGLOBAL", "NO")) == "YES";
+  sys.GroupLogon = UpperAscii(ini.ReadString("LOCAL", "GROUP", "NO")) == "YES";
   sys.SysDir = ToNativeSeparators(ini.ReadString("LOCAL", "SYSDIR", sys.SysDir));
-  sys.DbUser = Upper(ini.ReadString("LOCAL", "USER", sys.DbUser));
-  sys.DbPassword = Lower(ini.ReadString("LOCAL", "PASSWORD", sys.DbPassword));
+  sys.DbUser = UpperAscii(ini.ReadString("LOCAL", "USER", sys.DbUser));
+  sys.DbPassword = LowerAscii(ini.ReadString("LOCAL", "PASSWORD", sys.DbPassword));
 
   // Start-up always begins standalone; the logon chooses the mode and reads its section.
   sys.NetMode = 0;

@@ -1,10 +1,9 @@
 #include "export/com_data_export.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/paths.h"
 #include "export/data_export_error.h"
 #include "export/xml_save_doc.h"
@@ -16,13 +15,6 @@ namespace suirei::exporting {
 namespace {
 
 constexpr std::size_t kIniValueLimit = 2047;  // the product reads ini values into 2048 bytes
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 std::filesystem::path IniFolder(const ProductKeys& product) {
   std::filesystem::path base = platform::CommonAppDataDir();
