@@ -48,6 +48,25 @@ class Money {
   Money& operator+=(Money other) { return *this = *this + other; }
   Money& operator-=(Money other) { return *this = *this - other; }
 
+  // part / base as a percentage rounded half away from zero to one decimal place, in this
+  // scale: 12.34 % gives 12.3 % (raw 123,000), 123.45 % gives 123.5 % (raw 1,235,000). Exact
+  // integer arithmetic, so a ratio that lies exactly half-way is never tipped either way by
+  // binary floating point. Ratios beyond the range of the type saturate at its ends, where
+  // every caller's plausibility bound rejects them. Throws std::domain_error for a zero base.
+  static Money RoundRatio(Money part, Money base) {
+    if (base.raw_ == 0) throw std::domain_error("money: ratio to a zero base");
+    __extension__ typedef __int128 Wide;
+    const bool negative = (part.raw_ < 0) != (base.raw_ < 0);
+    const Wide num = part.raw_ < 0 ? -Wide(part.raw_) : Wide(part.raw_);
+    const Wide den = base.raw_ < 0 ? -Wide(base.raw_) : Wide(base.raw_);
+    // Tenths of a percent are thousandths of the ratio: round(num * 1000 / den), half up.
+    Wide tenths = (num * 2000 + den) / (den * 2);
+    constexpr Wide kLimit = INT64_MAX / 1000;
+    if (tenths > kLimit) tenths = kLimit;
+    const auto raw = static_cast<std::int64_t>(tenths) * 1000;
+    return Money(negative ? -raw : raw);
+  }
+
   friend constexpr auto operator<=>(Money, Money) = default;
 
  private:

@@ -1,0 +1,119 @@
+#include "db/fb/attachment.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "db/fb/api.h"
+#include "db/fb/transaction.h"
+#include "text/cp932.h"
+
+namespace suirei::db::fb {
+
+bool IsLocalDatabase(std::string_view database) {
+  return database.starts_with('/') || database.find(':') == std::string_view::npos;
+}
+
+namespace {
+
+std::string BuildDpb(const std::string& database, const ConnectParams& params,
+                     const CreateOptions* create) {
+  api::Status status;
+  api::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
+  dpb->insertInt(&status, isc_dpb_sql_dialect, api::kDialect);
+  dpb->insertString(&status, isc_dpb_user_name, params.user.c_str());
+  dpb->insertString(&status, isc_dpb_password, params.password.c_str());
+  dpb->insertString(&status, isc_dpb_lc_ctype, params.charset.c_str());
+  // Without this a local file that the engine cannot open (locked by a server, no access to
+  // the lock folder) is quietly retried over TCP through a local server ("Loopback").
+  if (IsLocalDatabase(database)) dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+  if (create) {
+    if (create->pageSize > 0) dpb->insertInt(&status, isc_dpb_page_size, create->pageSize);
+    dpb->insertString(&status, isc_dpb_set_db_charset, create->defaultCharset.c_str());
+    dpb->insertInt(&status, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
+  }
+  return dpb.Bytes();
+}
+
+}  // namespace
+
+Attachment::~Attachment() {
+  try {
+    if (IsConnected()) Disconnect();
+  } catch (...) {
+    ForceClose();
+  }
+}
+
+void Attachment::Connect(const std::string& database, const ConnectParams& params) {
+  Open(database, params, nullptr);
+}
+
+void Attachment::Create(const std::string& database, const ConnectParams& params,
+                        const CreateOptions& options) {
+  Open(database, params, &options);
+}
+
+void Attachment::Open(const std::string& database, const ConnectParams& params,
+                      const CreateOptions* create) {
+  if (IsConnected()) throw std::logic_error("already connected to " + database_);
+  const std::string dpb = BuildDpb(database, params, create);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(dpb.data());
+  const auto length = static_cast<unsigned>(dpb.size());
+  api::Status status;
+  handle_ = create ? api::Dispatcher()->createDatabase(&status, database.c_str(), length, bytes)
+                   : api::Dispatcher()->attachDatabase(&status, database.c_str(), length, bytes);
+  database_ = database;
+  ++generation_;
+}
+
+void Attachment::Disconnect() {
+  if (!IsConnected()) return;
+  for (Transaction* transaction : transactions_)
+    if (transaction->IsActive()) transaction->Rollback();
+  api::Status status;
+  handle_->detach(&status);
+  // A successful detach releases the interface itself.
+  handle_ = nullptr;
+}
+
+void Attachment::Drop() {
+  if (!IsConnected()) throw std::logic_error("drop database: not connected");
+  for (Transaction* transaction : transactions_)
+    if (transaction->IsActive()) transaction->Rollback();
+  api::Status status;
+  handle_->dropDatabase(&status);
+  handle_ = nullptr;
+}
+
+void Attachment::ForceClose() noexcept {
+  for (Transaction* transaction : transactions_) transaction->RollbackQuietly();
+  if (!handle_) return;
+  api::QuietStatus status;
+  handle_->detach(&status);
+  if (status.Failed()) handle_->release();
+  handle_ = nullptr;
+}
+
+void Attachment::ExecuteImmediate(Transaction& transaction, std::string_view sql) {
+  if (!IsConnected()) throw std::logic_error("execute: not connected");
+  if (!transaction.IsActive()) throw std::logic_error("execute: transaction not active");
+  const std::string text = suirei::text::Utf8ToCp932(sql);
+  api::Status status;
+  handle_->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()),
+                   text.c_str(), api::kDialect, nullptr, nullptr, nullptr, nullptr);
+}
+
+Firebird::IAttachment* Attachment::Handle() const {
+  if (!handle_) throw std::logic_error("not connected");
+  return handle_;
+}
+
+void Attachment::Register(Transaction* transaction) { transactions_.push_back(transaction); }
+
+void Attachment::Unregister(Transaction* transaction) {
+  std::erase(transactions_, transaction);
+}
+
+}  // namespace suirei::db::fb

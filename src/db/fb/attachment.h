@@ -1,0 +1,96 @@
+#pragma once
+// A connection to one Firebird database, the base of every transaction and statement.
+//
+// Connection strings: a local path ("/abs/path.fdb") opens the file with the embedded engine
+// inside this process, no server involved; "host:/abs/path.fdb" and "host/port:/abs/path.fdb"
+// go over TCP to a server. Every connection uses SQL dialect 3 and the parameters "user_name",
+// "password" and "lc_ctype" (SJIS_0208 by default), so text travels as CP932-compatible bytes;
+// SQL text, parameters and columns are converted from and to UTF-8 at this layer's edge.
+// File names are passed as they are (UTF-8 on this platform).
+//
+// The embedded engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird; the engine
+// creates the folder itself, owned by user firebird, mode 0770 - a user who is neither root nor
+// in group firebird cannot open databases embedded). Every process that opens the same file
+// must use the same lock folder. A file that a server (or another process) has open is locked
+// exclusively in the default ServerMode Super: Connect fails with 335544344 ("lock").
+//
+// An Attachment can connect, disconnect and connect again, as the data module's database
+// components do; transactions and statements made on it follow it across reconnects. It must
+// outlive them. Not copyable, not movable (they refer to it).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace suirei::db::fb {
+
+class Transaction;
+
+struct ConnectParams {
+  std::string user;
+  std::string password;  // the embedded engine checks none
+  std::string charset = "SJIS_0208";
+};
+
+struct CreateOptions {
+  int pageSize = 0;  // bytes; 0 takes the engine's default
+  std::string defaultCharset = "SJIS_0208";
+  // Off: commits do not wait for the disk (no fsync); several times faster, for scratch
+  // databases of tests and benchmarks only - a crash may lose committed work.
+  bool forcedWrites = true;
+};
+
+// True when `database` names a file for the embedded engine rather than a server.
+bool IsLocalDatabase(std::string_view database);
+
+class Attachment {
+ public:
+  Attachment() = default;
+  ~Attachment();  // disconnects, rolling back open transactions; errors are dropped
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+
+  // Throws FbError (e.g. 335544344 for a missing file, 335544721 for no server) and
+  // std::logic_error when already connected.
+  void Connect(const std::string& database, const ConnectParams& params);
+  // Creates the database file and stays connected to it.
+  void Create(const std::string& database, const ConnectParams& params,
+              const CreateOptions& options = {});
+  // Rolls back every active transaction of this attachment, then detaches.
+  void Disconnect();
+  // Deletes the connected database file; the attachment is disconnected afterwards.
+  void Drop();
+  // For a connection that may be dead (network failure): ends transactions and detaches as
+  // far as the engine still answers, then lets go of every handle. Never throws; afterwards
+  // IsConnected() is false.
+  void ForceClose() noexcept;
+
+  bool IsConnected() const { return handle_ != nullptr; }
+  const std::string& Database() const { return database_; }
+
+  // DDL and PSQL (CREATE PROCEDURE ... with its ":VAR" references) sent as they are: no named
+  // parameters. `transaction` must be active.
+  void ExecuteImmediate(Transaction& transaction, std::string_view sql);
+
+  // For the layer's own classes.
+  Firebird::IAttachment* Handle() const;
+  // Changes at every Connect/Create, so statements know when to prepare again.
+  unsigned Generation() const { return generation_; }
+  void Register(Transaction* transaction);
+  void Unregister(Transaction* transaction);
+
+ private:
+  void Open(const std::string& database, const ConnectParams& params,
+            const CreateOptions* create);
+
+  Firebird::IAttachment* handle_ = nullptr;
+  std::string database_;
+  unsigned generation_ = 0;
+  std::vector<Transaction*> transactions_;
+};
+
+}  // namespace suirei::db::fb
