@@ -1,0 +1,37 @@
+-- Statements the program runs on a user database of the general layout (see
+-- statements_system.sql for the format). The prior-year and budget statements are formatted as
+-- text by the program; they stand here as formatted.
+SELECT * From SP_SISANHYO( :TAX, '' ,'' ) ;
+SELECT * FROM SP_SISANHYO_BUMONGOKEI( :TAX, :BCODE ) ;
+SELECT * From SP_SISANHYO( :TAX, '' , :SITENGROUP ) ;
+SELECT * From SP_SISANHYO( :TAX, :SCODE ,''  ) ;
+SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) ;
+SELECT * FROM SP_SISANHYO_BUMON( :TAX, :HAIBUN,  :SCODE, :BCODE) ;
+SELECT * FROM SP_KANENDO_ZANDAKA( 1,'');
+SELECT * FROM SP_Kanendo_BumonGokei( 0,'01');
+SELECT * FROM SP_KANENDO_GROUPZANDAKA( 1, 'G1');
+SELECT * FROM SP_KANENDO_ZANDAKA( 0, 'S1');
+SELECT * FROM SP_KANENDO_BUMON_ZANDAKA( 1, 'S1','01',0);
+SELECT * FROM SP_YOSAN( '' );
+SELECT * FROM SP_Yosan_BumonGokei('01');
+SELECT * FROM SP_YOSAN_GROUP( 'G1' );
+SELECT * FROM SP_YOSAN( 'S1') ;
+SELECT * FROM SP_YOSAN_BUMON( 'S1','01',0 ) ;
+SELECT * From SP_SISANHYO_A4( :TAX, '' ,'' ) ;
+SELECT * FROM SP_Sisanhyo_BumonGokei_A4( :TAX, :BCODE ) ;
+SELECT * From SP_SISANHYO_A4( :TAX, '' , :SITENGROUP ) ;
+SELECT * From SP_SISANHYO_A4( :TAX, :SCODE ,''  ) ;
+SELECT * From SP_SISANHYO_BUMON_A4(  :TAX, :HAIBUN,  :SCODE, :BCODE ) ;
+SELECT * FROM SP_KANENDO_ZANDAKA_A4( 1,'');
+SELECT * FROM SP_Kanendo_BumonGokei_A4( 0,'01');
+SELECT * FROM SP_KANENDO_GROUPZANDAKA_A4( 1, 'G1');
+SELECT * FROM SP_KANENDO_BUMON_ZANDAKA_A4( 1, 'S1','01',0);
+SELECT * FROM SP_YOSAN_A4( '' );
+SELECT * FROM SP_Yosan_BumonGokei_A4('01');
+SELECT * FROM SP_YOSAN_GROUP_A4( 'G1' );
+SELECT * FROM SP_YOSAN_BUMON_A4( 'S1','01',0 ) ;
+SELECT * From SP_SISANHYO_A3( :TAX, '' ,'' ) ;
+SELECT * FROM SP_Sisanhyo_BumonGokei_A3( :TAX, :BCODE ) ;
+SELECT * From SP_SISANHYO_BUMON_A3(  :TAX, :HAIBUN,  :SCODE, :BCODE ) ;
+SELECT * FROM SP_KANENDO_ZANDAKA_A3( 0,'');
+SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ;

@@ -1,0 +1,237 @@
+#include "zaimudb/installation.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "app/connection_ini.h"
+#include "core/sys_info.h"
+#include "platform/registry_store.h"
+#include "text/ini_file.h"
+#include "zaimudb/data_set.h"
+#include "zaimudb/embedded_files.h"
+#include "zaimudb/info_file.h"
+#include "zaimudb/system_database.h"
+#include "zaimudb/user_database.h"
+
+namespace fs = std::filesystem;
+
+namespace suirei::zaimudb {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void CheckKeys(const JsonPlace& object, const std::set<std::string>& allowed) {
+  object.ForEachMember([&](const std::string& key, const JsonPlace& value) {
+    if (!allowed.count(key)) value.Fail("unknown key \"" + key + "\"");
+  });
+}
+
+const std::set<std::string> kTopKeys{
+    "product",        "group_id",        "operators",  "last_data_set", "all_facilities",
+    "system_records", "system_settings", "connection", "data_sets",     "comment"};
+const std::set<std::string> kDataSetKeys{"rec",
+                                         "rowno",
+                                         "company",
+                                         "data_version",
+                                         "list",
+                                         "info",
+                                         "accounts",
+                                         "aux_accounts",
+                                         "system_accounts",
+                                         "a4_rows",
+                                         "a3_rows",
+                                         "total_lines",
+                                         "facilities",
+                                         "facility_groups",
+                                         "facility_departments",
+                                         "departments",
+                                         "department_groups",
+                                         "opening",
+                                         "movements",
+                                         "entries",
+                                         "prior_years",
+                                         "budget",
+                                         "overview_items",
+                                         "link_settings",
+                                         "settings",
+                                         "reports",
+                                         "communication_ids",
+                                         "rights",
+                                         "members",
+                                         "comment"};
+
+// The program takes a data folder's list keys from the components after the first one named
+// DATA or CB_DATA: such a component above the installation would break them.
+void CheckTarget(const fs::path& target) {
+  for (const auto& part : target) {
+    const std::string name = Lower(part.string());
+    if (name == "data" || name == "cb_data")
+      throw DescriptionError("", "the target folder " + target.string() +
+                                     " must not lie below a folder named " + part.string());
+  }
+  if (fs::exists(target) && (!fs::is_directory(target) || !fs::is_empty(target)))
+    throw DescriptionError("",
+                           "the target " + target.string() + " exists and is not an empty folder");
+}
+
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void WriteEnvFile(const fs::path& file, const InstallationLayout& at) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "# The folders of this installation of the accounting product, for Suirei Rendo:\n"
+         "#   . "
+      << at.envFile.string() << "\n"
+      << "export SUIREI_COMMON_APPDATA=" << ShellQuoted(at.commonAppData) << "\n"
+      << "export SUIREI_DOCUMENTS=" << ShellQuoted(at.documents) << "\n"
+      << "export SUIREI_APPDATA=" << ShellQuoted(at.appData) << "\n"
+      << "export SUIREI_LOCK_DIR=" << ShellQuoted(at.lockDir) << "\n"
+      << "export SUIREI_REGISTRY=" << ShellQuoted(at.registry) << "\n"
+      << "export TEMP=" << ShellQuoted(at.workTemp) << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void WriteConnectionSettings(const fs::path& file, const InstallationLayout& at,
+                             const JsonPlace& top) {
+  TSysInfo sys;
+  sys.SysDir = at.sysDir.string();
+  sys.DbUser = "LEDORA";
+  sys.DbPassword = "qandix";
+  app::ConnectionIni(file).WriteConnectionIni(true, sys);
+  auto overrides = top.Find("connection");
+  if (!overrides) return;
+  text::IniFile ini(file);
+  overrides->ForEachMember([&](const std::string& section, const JsonPlace& keys) {
+    keys.ForEachMember([&](const std::string& key, const JsonPlace& value) {
+      try {
+        ini.WriteString(section, key, value.Text());
+      } catch (const text::EIniFileError& e) {
+        value.Fail(e.what());
+      }
+    });
+  });
+  ini.UpdateFile();
+}
+
+void WriteRegistry(const fs::path& file, const JsonPlace& top) {
+  std::string name = "レドラ財務", version = "8.1.0";
+  if (auto product = top.Find("product")) {
+    CheckKeys(*product, {"name", "version"});
+    if (auto v = product->Find("name")) name = v->Text();
+    if (auto v = product->Find("version")) version = v->Text();
+  }
+  platform::RegistryStore store(file);
+  store.WriteString(kProductRegistryKey, "Product", name);
+  store.WriteString(kProductRegistryKey, "Version", version);
+}
+
+// The same path below `staging` as `final` has below `target`.
+fs::path Staged(const fs::path& final, const InstallationLayout& at, const fs::path& staging) {
+  return staging / final.lexically_relative(at.target);
+}
+
+}  // namespace
+
+InstallationLayout::InstallationLayout(const fs::path& t)
+    : target(fs::absolute(t).lexically_normal()) {
+  if (target.filename().empty()) target = target.parent_path();
+  commonAppData = target / "commonappdata";
+  dataDir = commonAppData / "orvane" / "ledorazaimu";
+  iniDir = dataDir / "ini";
+  logDir = dataDir / "log";
+  tempDir = dataDir / "temp";
+  sysDir = dataDir / "data";
+  connectionIni = dataDir / "ldzaimu.ini";
+  registry = target / "registry.ini";
+  documents = target / "documents";
+  appData = target / "appdata";
+  lockDir = target / "lock";
+  workTemp = target / "temp";
+  envFile = target / "env.sh";
+}
+
+fs::path InstallationLayout::DataFolder(int rec, int rowno) const {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d", rec);
+  fs::path folder = sysDir / name;
+  if (rowno > 0) {
+    std::snprintf(name, sizeof name, "%04d", rowno);
+    folder /= name;
+  }
+  return folder;
+}
+
+BuildSummary BuildInstallation(const Json& description, const fs::path& target) {
+  const InstallationLayout at(target);
+  const JsonPlace top(description, "");
+  if (!description.is_object()) top.Fail("a description is a JSON object");
+  CheckKeys(top, kTopKeys);
+  CheckTarget(at.target);
+
+  const int groupId = top.Has("group_id") ? top.At("group_id").Int() : 10000;
+  std::vector<DataSet> dataSets;
+  std::set<int> recs;
+  if (auto list = top.Find("data_sets")) {
+    list->ForEachElement([&](const JsonPlace& node) {
+      CheckKeys(node, kDataSetKeys);
+      if (auto members = node.Find("members"))
+        members->ForEachElement([&](const JsonPlace& m) { CheckKeys(m, kDataSetKeys); });
+      dataSets.push_back(ReadDataSet(node, groupId, false));
+      if (!recs.insert(dataSets.back().rec).second) node.At("rec").Fail("rec used twice");
+    });
+  }
+  const Json totalLines = Json::parse(EmbeddedFile("data/acctotalname.json"));
+
+  fs::create_directories(at.target.parent_path());
+  std::string pattern =
+      (at.target.parent_path() / ("." + at.target.filename().string() + ".building-XXXXXX"))
+          .string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot create a staging folder beside " + at.target.string());
+  const fs::path staging = pattern;
+  BuildSummary summary;
+  try {
+    for (const fs::path& folder : {at.iniDir, at.logDir, at.tempDir, at.sysDir, at.documents,
+                                   at.appData, at.lockDir, at.workTemp})
+      fs::create_directories(Staged(folder, at, staging));
+    WriteRegistry(Staged(at.registry, at, staging), top);
+    WriteConnectionSettings(Staged(at.connectionIni, at, staging), at, top);
+
+    std::vector<ListedDataSet> listed;
+    auto build = [&](const DataSet& ds, const fs::path& folder) {
+      fs::create_directories(Staged(folder, at, staging));
+      WriteUserDatabase(Staged(folder / "ldacc.fdb", at, staging).string(), ds, totalLines);
+      WriteInfoFile(Staged(folder / "ldacc.ini", at, staging), ds);
+      listed.push_back({&ds, folder.string()});
+    };
+    for (const DataSet& ds : dataSets) {
+      build(ds, at.DataFolder(ds.rec));
+      for (const DataSet& member : ds.members) build(member, at.DataFolder(ds.rec, member.rowno));
+    }
+    summary.fileProcedures = fs::exists(FileProcedureModulePath());
+    WriteSystemDatabase(Staged(at.sysDir / "ldaccdef.fdb", at, staging).string(), top, listed,
+                        groupId, summary.fileProcedures);
+    summary.dataSets = static_cast<int>(listed.size());
+    WriteEnvFile(Staged(at.envFile, at, staging), at);
+
+    if (fs::exists(at.target)) fs::remove(at.target);  // an empty folder, checked above
+    fs::rename(staging, at.target);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    throw;
+  }
+  return summary;
+}
+
+}  // namespace suirei::zaimudb

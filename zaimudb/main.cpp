@@ -1,0 +1,90 @@
+// zaimudb: builds the accounting product's databases from JSON descriptions.
+//
+//   zaimudb build DESCRIPTION.json TARGET   lays out a complete installation below TARGET
+//   zaimudb synth [options] OUT.json        writes a large synthetic description
+//
+// Exit status: 0 done, 1 the description was refused (the message names the place), 2 any
+// other failure.
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "db/fb/fb_error.h"
+#include "zaimudb/description_error.h"
+#include "zaimudb/installation.h"
+#include "zaimudb/synth.h"
+
+namespace {
+
+using suirei::zaimudb::Json;
+
+Json ReadDescription(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw suirei::zaimudb::DescriptionError(file, "cannot be read");
+  try {
+    return Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    throw suirei::zaimudb::DescriptionError(file, std::string("not JSON: ") + e.what());
+  }
+}
+
+int Build(const std::string& description, const std::string& target) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto summary = suirei::zaimudb::BuildInstallation(ReadDescription(description), target);
+  if (!summary.fileProcedures)
+    std::cerr << "zaimudb: FILEOPERATION and DIRECTORYTEST not declared: their UDR module is not "
+                 "installed (scripts/install-udr)\n";
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  std::cerr << "zaimudb: built " << target << " in " << ms << " ms\n";
+  return 0;
+}
+
+int Synth(const suirei::zaimudb::SynthOptions& options, const std::string& out) {
+  const Json description = suirei::zaimudb::Synthesize(options);
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << description.dump() << "\n";
+  if (!file) throw std::runtime_error("cannot write " + out);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Builds the accounting product's databases from JSON descriptions."};
+  app.require_subcommand(1);
+
+  std::string description, target;
+  CLI::App* build = app.add_subcommand("build", "lay out an installation described by a JSON file");
+  build->add_option("DESCRIPTION", description, "the description (JSON)")->required();
+  build->add_option("TARGET", target, "a folder that does not exist yet, or is empty")->required();
+
+  suirei::zaimudb::SynthOptions options;
+  std::string out;
+  CLI::App* synth =
+      app.add_subcommand("synth", "write a large synthetic description for benchmarks");
+  synth->add_option("--accounts", options.accounts, "number of accounts")->capture_default_str();
+  synth->add_option("--aux", options.auxAccounts, "number of auxiliary accounts")
+      ->capture_default_str();
+  synth->add_option("--entries", options.entries, "number of journal entries")
+      ->capture_default_str();
+  synth->add_option("--departments", options.departments, "number of departments")
+      ->capture_default_str();
+  synth->add_option("--seed", options.seed, "random seed")->capture_default_str();
+  synth->add_option("OUT", out, "the description to write")->required();
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (*build) return Build(description, target);
+    return Synth(options, out);
+  } catch (const suirei::zaimudb::DescriptionError& e) {
+    std::cerr << "zaimudb: refused: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "zaimudb: failed: " << e.what() << "\n";
+    return 2;
+  }
+}
