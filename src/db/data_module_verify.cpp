@@ -1,0 +1,51 @@
+// The damage check of a user database.
+#include "db/data_module.h"
+#include "db/fb/fb_error.h"
+#include "db/fb/service.h"
+#include "db/host_hooks.h"
+
+namespace suirei::db {
+namespace {
+
+constexpr long kIscBadDpbContent = 335544325;
+
+}  // namespace
+
+int TDM::CheckDataBroken(const std::string& host, const std::string& folder, bool quiet,
+                         bool force) {
+  if (!force && sys_.DataCheck != 1) return 1;
+  const DataCheckHook& hook = OnDataCheck();
+  if (!hook) return 1;
+  return hook(DefaultHost(host), DefaultFolder(folder), quiet);
+}
+
+bool TDM::ValidateUserDatabase(int protocol, const std::string& host, const std::string& path) {
+  // Full validation needs the file to itself, this module's connection included.
+  const bool wasConnected = IBDatabaseDAT.IsConnected();
+  const std::string connectedTo = IBDatabaseDAT.Database();
+  DisconnectQuietly(IBDatabaseDAT);
+
+  bool sound = false;
+  try {
+    fb::Service service(protocol == 3 ? std::string() : host, Params());
+    sound = true;
+    for (const std::string& line : service.ValidateFull(path))
+      if (!line.empty()) sound = false;
+  } catch (const fb::FbError& e) {
+    // A file that cannot be opened or validated here (held by another process, or no such
+    // file) says nothing about damage.
+    return e.StatusCode() == kIscBadDpbContent || e.StatusCode() == fb::kIscIoError;
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (wasConnected) {
+    try {
+      IBDatabaseDAT.Connect(connectedTo, Params());
+    } catch (const std::exception&) {
+      // The caller finds the connection closed and reconnects or reports as it sees fit.
+    }
+  }
+  return sound;
+}
+
+}  // namespace suirei::db

@@ -1,0 +1,115 @@
+// The information of a data set: its file in standalone operation, the list's lock columns in
+// client/server operation.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/data_infomation.h"
+#include "dm_fixture.h"
+
+namespace suirei::db::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+
+class DataInfomationTest : public DmTest {
+ protected:
+  void SetUp() override { Open(); }
+};
+
+TEST_F(DataInfomationTest, MissingFileIsWrittenByOpeningTheDataSetOnce) {
+  const std::string original = testkit::ReadFileBytes(InfoFile());
+  fs::remove(InfoFile());
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  ASSERT_TRUE(info.ReadIniFile(DataFolder(), rec));
+  EXPECT_EQ(rec.STATUS, 1);
+  EXPECT_EQ(rec.SHOUGOU, "翠嶺工業株式会社");
+  EXPECT_EQ(rec.VerMajor, 8);
+  EXPECT_EQ(testkit::ReadFileBytes(InfoFile()), original);
+  EXPECT_FALSE(dm_->IBDatabaseDAT.IsConnected());
+  EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+TEST_F(DataInfomationTest, FolderWithoutDataSetReadsNothing) {
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  rec.STATUS = 7;
+  EXPECT_FALSE(info.ReadIniFile(scratch_.path().string(), rec));
+  EXPECT_EQ(rec.STATUS, 1) << "the initial record";
+}
+
+TEST_F(DataInfomationTest, FileWithMissingKeysReadsTheirDefaults) {
+  testkit::WriteFileBytes(InfoFile(), "[DATAINFO]\r\nSHOUGOU=X\r\nVERSION1=8.1.12\r\n");
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  ASSERT_TRUE(info.ReadIniFile(DataFolder(), rec));
+  EXPECT_EQ(rec.STATUS, 1);
+  EXPECT_EQ(rec.SHARE_STATUS, 1);
+  EXPECT_EQ(rec.DATALISTNAME, "X") << "the company name stands in for the entry name";
+  EXPECT_EQ(rec.VerMinor1, 1);
+  EXPECT_EQ(rec.VerMinor2, 12);
+}
+
+TEST_F(DataInfomationTest, StatusKeepsItsHolder) {
+  TDataInfomation info(*dm_);
+  info.SetStatus(DataFolder(), kStatusDataLock);
+  info.SetShareStatus(DataFolder(), 2);
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "3");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "OPERATOR"), "管理者");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "SHARE_OPCODE"), "100009999");
+  info.SetStatus(DataFolder(), kStatusFree);
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "1");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "OPCODE"), "");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "SHARE_OPCODE"), "100009999") << "another holder";
+}
+
+TEST_F(DataInfomationTest, LongEntryNameIsCutBeforeAHalfCharacter) {
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  // 39 single-byte characters, then a double-byte one whose first byte is the 40th.
+  rec.DATALISTNAME = std::string(39, 'A') + "漢字";
+  info.WriteIniFile(DataFolder(), "DATAINFO", rec);
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "DATALISTNAME"), std::string(39, 'A'));
+  rec.DATALISTNAME = "　全角の空白で囲んだ名前　";
+  info.WriteIniFile(DataFolder(), "DATAINFO", rec);
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "DATALISTNAME"), "全角の空白で囲んだ名前");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "1") << "the other section stays";
+}
+
+TEST_F(DataInfomationTest, ClientServerModeAsksTheListAndWritesNothing) {
+  sys_.NetMode = 1;
+  sys_.HostName = "127.0.0.1";
+  const std::string before = testkit::ReadFileBytes(InfoFile());
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  rec.STATUS = 5;
+  info.WriteIniFile(DataFolder(), "", rec);
+  info.SetStatus(DataFolder(), kStatusBroken);
+  EXPECT_EQ(testkit::ReadFileBytes(InfoFile()), before);
+
+  const std::string listed = QueryText(SysDb(), "SELECT PASNAME FROM DATALIST WHERE REC=1");
+  ASSERT_TRUE(info.ReadIniFile(listed, rec));
+  EXPECT_EQ(rec.STATUS, kStatusFree);
+
+  ExecSql(SysDb(), "UPDATE DATALIST SET DATALOCK=10 WHERE REC=1");
+  ASSERT_TRUE(info.ReadIniFile(listed, rec));
+  EXPECT_EQ(rec.STATUS, kStatusDataLock);
+  EXPECT_EQ(rec.OPCODE, 100000010);
+  EXPECT_EQ(rec.OPERATOR, "経理担当");
+  EXPECT_EQ(rec.SHOUGOU, "翠嶺工業株式会社");
+  EXPECT_FALSE(dm_->IBDatabaseDEF.IsConnected()) << "connected for the question only";
+  EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+TEST(DataStatusNameTest, NamesShownToTheUser) {
+  EXPECT_EQ(DataStatusName(1), "－");
+  EXPECT_EQ(DataStatusName(2), "使用中");
+  EXPECT_EQ(DataStatusName(10), "破損");
+  EXPECT_EQ(DataStatusName(11), "状態不明");
+}
+
+}  // namespace
+}  // namespace suirei::db::testing
