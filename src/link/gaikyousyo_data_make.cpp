@@ -1,0 +1,221 @@
+#include "link/gaikyousyo_data_make.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "acc/calc_tables.h"
+#include "acc/closing_dates.h"
+#include "acc/fiscal_year.h"
+#include "db/data_module.h"
+#include "export/xml_save_doc.h"
+#include "link/assignment_store.h"
+#include "link/item_entries.h"
+#include "link/link_settings_file.h"
+#include "text/ini_file.h"
+
+namespace suirei::link {
+namespace {
+
+// Monthly items "010" to "080" and the column each feeds.
+constexpr std::array<int, kMonthlyItemCount> kMonthlyItemColumn{1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kWithholdingItem = 6;  // "070": credit sums instead of net movements
+
+// Month of each current-year slot number 1 to 15; slot 16 (the year closing) goes to the
+// fiscal year's last month.
+constexpr std::array<int, 16> kSlotNumberMonth{1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 0};
+
+// "#": no separators, empty for zero.
+std::string FormatAmount(Money amount) {
+  const std::int64_t yen = amount.TruncateToYen();
+  return yen == 0 ? std::string() : std::to_string(yen);
+}
+
+// The account's row and the arrays to read: the row itself, or the auxiliary account's entry.
+struct TSource {
+  const acc::TBALANCE* row = nullptr;
+  const acc::TZanSlots* zan = nullptr;
+  const acc::TZanSlots* hassei = nullptr;
+  const acc::TZanSlots* kasi = nullptr;
+  int sign = 0;
+};
+
+TSource FindSource(const std::vector<acc::TQSORT>& sort, const std::vector<acc::TBALANCE>& rows,
+                   const TItemEntry& entry) {
+  TSource source;
+  for (const acc::TQSORT& s : sort) {
+    if (acc::IsHiddenSortKey(s.Key)) continue;
+    const auto index = static_cast<std::size_t>(s.Row);
+    if (index < rows.size() && rows[index].KMKREC.KCODE == entry.kcode) {
+      source.row = &rows[index];
+      break;
+    }
+  }
+  if (!source.row) return source;
+  switch (source.row->KMKREC.TAISHAKU) {
+    case 1: case 3: source.sign = 1; break;
+    case 2: case 4: source.sign = -1; break;
+    default: source.row = nullptr; return source;
+  }
+  source.zan = &source.row->ZAN;
+  source.hassei = &source.row->HASSEI;
+  source.kasi = &source.row->KASI;
+  if (entry.hcode != " ") {
+    const acc::THOJOUTIWAKE* hit = nullptr;
+    if (source.row->HOJCNT >= 1)
+      for (const acc::THOJOUTIWAKE& h : source.row->HOJOUTIWAKE)
+        if (h.HCODE == entry.hcode) { hit = &h; break; }
+    if (!hit) { source.row = nullptr; return source; }
+    source.zan = &hit->ZAN;
+    source.hassei = &hit->HASSEI;
+    source.kasi = &hit->KASI;
+  }
+  return source;
+}
+
+Money Signed(Money amount, int sign) { return sign < 0 ? -amount : amount; }
+
+}  // namespace
+
+TGaikyousyoDataMake::TGaikyousyoDataMake(db::TDM& dm, std::filesystem::path workingFile)
+    : TZaimuDataLoad(dm), workingFile_(std::move(workingFile)) {
+  MainItemValues.resize(kMainItemCount);
+  MonthlyColumnValues.resize(kMonthlyColumnCount);
+  LoadIniLists();
+  if (Ikouzumi == 0) {
+    Migrate(dm_, workingFile_);
+    Ikouzumi = 1;
+  }
+}
+
+void TGaikyousyoDataMake::LoadIniLists() {
+  const text::IniFile ini(workingFile_);
+  Ikouzumi = ini.ReadInteger(kSectionIkou, kKeyIkouzumi, 0);
+  for (int i = 0; i < kMainItemCount; ++i) {
+    TUG_G_ITEM& item = MainItemValues[static_cast<std::size_t>(i)];
+    item = TUG_G_ITEM{};
+    item.ElementName = MainItems()[static_cast<std::size_t>(i)].ElementName;
+    item.Kamoku = ReadAssignmentList(ini, kSectionMain, item.ElementName);
+  }
+  for (int i = 0; i < kMonthlyColumnCount; ++i) {
+    TUG_G_ITEM& column = MonthlyColumnValues[static_cast<std::size_t>(i)];
+    column = TUG_G_ITEM{};
+    column.ElementName = MonthlyColumns()[static_cast<std::size_t>(i)];
+    column.Kamoku = ReadAssignmentList(ini, kSectionMonthly, column.ElementName);
+  }
+}
+
+int TGaikyousyoDataMake::WriteData(exporting::TXmlSaveDoc& doc) {
+  Status = 3;
+  ValueTexts[0].assign(kMainItemCount, "");
+  for (int m = 1; m <= 12; ++m) ValueTexts[static_cast<std::size_t>(m)].assign(kMonthlyColumnCount, "");
+  ComputeFigures();
+  AppendData(doc);
+  return Status;
+}
+
+void TGaikyousyoDataMake::ComputeFigures() {
+  ReadItemRows(dm_, MainEntries, MonthlyEntries);
+  for (int i = 0; i < kMainItemCount; ++i) ComputeItem(kMainBlock, i);
+  for (int i = 0; i < kMonthlyItemCount; ++i) ComputeItem(kMonthlyBlock, i);
+  FormatTexts();
+  Status = 1;
+}
+
+void TGaikyousyoDataMake::ComputeItem(int block, int index) {
+  if (block == kMainBlock) ComputeMainItem(index);
+  else if (block == kMonthlyBlock) ComputeMonthlyItem(index);
+}
+
+void TGaikyousyoDataMake::ComputeMainItem(int index) {
+  const acc::TTotalRowDirectory& dir = acc::CalcTablesFor(dm_.IsIryouLayout()).Rows;
+  const int zanSlot = LastSlot + 1;
+  int totalRow = -1;
+  switch (index) {
+    case 2: totalRow = dir.UriageGenka; break;
+    case 10: totalRow = dir.UriageSouRieki; break;
+    case 16: totalRow = dir.EigyouRieki; break;
+    case 18: totalRow = dir.ZeibikiMaeRieki; break;
+    case 19: totalRow = dir.SisanGoukei; break;
+    case 29: totalRow = dir.FusaiGoukei; break;
+    case 34: totalRow = dir.JunsisanGoukei; break;
+    default: break;
+  }
+  Money sum;
+  if (totalRow >= 0) {
+    // A total the layout lacks reads row 0, the spare row, as the product does.
+    sum = Balances.at(static_cast<std::size_t>(totalRow)).ZAN[zanSlot];
+  } else {
+    const std::string_view itemNo = MainItems()[static_cast<std::size_t>(index)].ItemNo;
+    for (const TItemEntry& entry : EntriesOfItem(MainEntries, itemNo)) {
+      const TSource source = FindSource(Sort, Balances, entry);
+      if (source.row) sum += Signed((*source.zan)[zanSlot], source.sign);
+    }
+  }
+  // Closing inventory is entered as a deduction on the statement.
+  if (index == 7) sum = -sum;
+  MainItemValues[static_cast<std::size_t>(index)].Value[0] = Money::FromYen(sum.TruncateToYen());
+}
+
+void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
+  std::array<Money, 13> months{};
+  acc::TFiscalYear year;
+  year.KISHU = dm_.AccInfo.KISHU;
+  year.KIMATU = dm_.AccInfo.KIMATU;
+  year.SIME = dm_.AccInfo.SIME;
+  year.KAISINO = std::max(1, dm_.AccInfo.KAISINO);
+  year.KAISI = dm_.AccInfo.KAISI;
+  // A year of more than twelve months has no place for its closing in the twelve month sums:
+  // it goes to the twelfth.
+  const int closingMonth = std::clamp(acc::DeriveFiscalYearValues(year).YearMonths + 1, 1, 12);
+  const int columnIndex = kMonthlyItemColumn[static_cast<std::size_t>(index)];
+  const std::string_view itemNo = MonthlyItemNo(MonthlyColumns()[static_cast<std::size_t>(columnIndex)]);
+  for (const TItemEntry& entry : EntriesOfItem(MonthlyEntries, itemNo)) {
+    const TSource source = FindSource(Sort, Balances, entry);
+    if (!source.row) continue;
+    const acc::TZanSlots& values = index == kWithholdingItem ? *source.kasi : *source.hassei;
+    for (int slot = acc::kFirstSlot; slot <= acc::kLastSlot; ++slot) {
+      const int month = slot == 16 ? closingMonth : kSlotNumberMonth[static_cast<std::size_t>(slot - 1)];
+      months[static_cast<std::size_t>(month)] += Signed(values[slot], source.sign);
+    }
+  }
+  TUG_G_ITEM& column = MonthlyColumnValues[static_cast<std::size_t>(columnIndex)];
+  for (int m = 1; m <= 12; ++m)
+    column.Value[static_cast<std::size_t>(m)] = Money::FromYen(months[static_cast<std::size_t>(m)].TruncateToYen());
+}
+
+void TGaikyousyoDataMake::FormatTexts() {
+  ValueTexts[0].assign(kMainItemCount, "");
+  for (int i = 0; i < kMainItemCount; ++i)
+    ValueTexts[0][static_cast<std::size_t>(i)] = FormatAmount(MainItemValues[static_cast<std::size_t>(i)].Value[0]);
+  for (int m = 1; m <= 12; ++m) {
+    auto& texts = ValueTexts[static_cast<std::size_t>(m)];
+    texts.assign(kMonthlyColumnCount, "");
+    const Date closing = acc::ClosingDate(m - 1, dm_.AccInfo.SIME, dm_.AccInfo.KISHU);
+    texts[0] = std::to_string(static_cast<unsigned>(closing.month()));
+    for (int c = 1; c <= 9; ++c)
+      texts[static_cast<std::size_t>(c)] =
+          FormatAmount(MonthlyColumnValues[static_cast<std::size_t>(c)].Value[static_cast<std::size_t>(m)]);
+  }
+}
+
+void TGaikyousyoDataMake::AppendData(exporting::TXmlSaveDoc& doc) const {
+  auto* data = doc.AddNode(nullptr, "DATA");
+  auto* main = doc.AddNode(data, "SYUYOUKAMOKU");
+  for (int i = 0; i < kMainItemCount; ++i)
+    doc.AddTextNode(main, MainItems()[static_cast<std::size_t>(i)].ElementName,
+                    ValueTexts[0][static_cast<std::size_t>(i)]);
+  auto* monthly = doc.AddNode(data, "TUKIBETUURIAGEDAKA");
+  for (int m = 1; m <= 12; ++m) {
+    for (int c = 0; c < kMonthlyColumnCount; ++c) {
+      char suffix[8];
+      std::snprintf(suffix, sizeof suffix, "_%.2d", m);
+      const std::string name = std::string(MonthlyColumns()[static_cast<std::size_t>(c)]) + suffix;
+      // Months after the period are written empty, label included.
+      const std::string& text = m <= MonthCount ? ValueTexts[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)]
+                                                : std::string();
+      doc.AddTextNode(monthly, name, text);
+    }
+  }
+}
+
+}  // namespace suirei::link
