@@ -5,7 +5,7 @@
 
 #include "acc/calc_tables.h"
 #include "acc/closing_dates.h"
-#include "acc/fiscal_year.h"
+#include "db/acc_fiscal_year.h"
 #include "db/data_module.h"
 #include "export/xml_save_doc.h"
 #include "link/assignment_store.h"
@@ -158,15 +158,9 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
 
 void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
   std::array<Money, 13> months{};
-  acc::TFiscalYear year;
-  year.KISHU = dm_.AccInfo.KISHU;
-  year.KIMATU = dm_.AccInfo.KIMATU;
-  year.SIME = dm_.AccInfo.SIME;
-  year.KAISINO = std::max(1, dm_.AccInfo.KAISINO);
-  year.KAISI = dm_.AccInfo.KAISI;
   // A year of more than twelve months has no place for its closing in the twelve month sums:
   // it goes to the twelfth.
-  const int closingMonth = std::clamp(acc::DeriveFiscalYearValues(year).YearMonths + 1, 1, 12);
+  const int closingMonth = std::clamp(db::FiscalYearValuesOf(dm_.AccInfo).YearMonths + 1, 1, 12);
   const int columnIndex = kMonthlyItemColumn[static_cast<std::size_t>(index)];
   const std::string_view itemNo = MonthlyItemNo(MonthlyColumns()[static_cast<std::size_t>(columnIndex)]);
   for (const TItemEntry& entry : EntriesOfItem(MonthlyEntries, itemNo)) {

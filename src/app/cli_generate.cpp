@@ -1,0 +1,146 @@
+#include "app/cli_generate.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include "app/connection_ini.h"
+#include "app/data_check_hook.h"
+#include "app/link_run.h"
+#include "app/startup.h"
+#include "app/stderr_user_port.h"
+#include "db/data_module.h"
+#include "db/logon.h"
+#include "link/link_settings_file.h"
+#include "platform/folders.h"
+
+namespace suirei::app {
+namespace {
+
+constexpr int kExitWritten = 0;
+constexpr int kExitFailed = 2;
+
+// The first line of the password file, or the environment's password; never the command line.
+bool ReadPassword(const TCliOptions& options, std::string& password, UserPort& user) {
+  if (options.passwordFile.empty()) {
+    const char* fromEnv = std::getenv("SUIREI_RENDO_PASSWORD");
+    password = fromEnv ? fromEnv : "";
+    return true;
+  }
+  std::ifstream in(options.passwordFile, std::ios::binary);
+  if (!in) {
+    user.ShowMessage(MessageKind::Error, "パスワードファイルを読み込めません: " + options.passwordFile,
+                     MessageButtons::Ok);
+    return false;
+  }
+  std::getline(in, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return true;
+}
+
+db::TDMSettings ModuleSettings(const StartupEnvironment& env) {
+  db::TDMSettings settings;
+  settings.logDir = env.logDir;
+  settings.errorReportDir = env.parentDir;
+  if (!env.dataDefFile.empty()) settings.dataDefFile = env.dataDefFile;
+  if (!env.dataFile.empty()) settings.dataFile = env.dataFile;
+  if (!env.dataIniFile.empty()) settings.dataIniFile = env.dataIniFile;
+  return settings;
+}
+
+// The logon, the operator's settings and the era table, as at the first showing of the window.
+bool LogOn(db::TDM& dm, const MainFormState& state, const TCliOptions& options,
+           const std::string& password) {
+  const int mode = options.server ? 1 : 0;
+  const ConnectionIni connection(state.environment.connectionIniPath);
+  connection.LoadConnectionIni(mode, dm.Sys());
+  dm.Sys().NetMode = mode;
+  db::TLogonRequest request;
+  request.mode = mode;
+  request.opCodeText = options.operatorCode;
+  request.password = password;
+  request.terminalName = state.environment.terminalName;
+  if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
+  connection.SaveConnectMode(mode);
+  if (!dm.fnGetSysDef()) {
+    dm.DeleteLogonInfo();
+    return false;
+  }
+  dm.LoadGengo();
+  return true;
+}
+
+// Data page, form page and the calculation conditions; false after telling the user why not.
+bool PrepareRun(TLinkRun& run, const TCliOptions& options, UserPort& user) {
+  if (!run.SelectDataSet(options.dataFolder)) return false;
+  run.LeaveDataPage();
+  run.LeaveFormPage();
+  if (options.toMonth && !run.ChooseLastMonth(*options.toMonth)) {
+    user.ShowMessage(MessageKind::Error,
+                     "--to-month " + std::to_string(*options.toMonth) +
+                         ": この会計データの計算対象期間として選択できない月です。",
+                     MessageButtons::Ok);
+    return false;
+  }
+  if (options.tax == "included") run.SetTaxExcluded(false);
+  if (options.tax == "excluded") run.SetTaxExcluded(true);
+  return true;
+}
+
+int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
+                 const std::string& password, std::ostream& out, UserPort& user) {
+  exporting::TGaikyosyoDataExport& exporter = *state.exporter;
+  TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
+  int exitCode = kExitFailed;
+  try {
+    if (LogOn(dm, state, options, password)) {
+      run.SetLoggedOn();
+      if (PrepareRun(run, options, user)) {
+        exporter.exportFilePath = std::filesystem::absolute(options.outFile).string();
+        for (const std::string& line : run.SummaryLines(true, state.environment.initialFileDir))
+          out << line << '\n';
+        out.flush();
+        if (run.Generate() == kGenerationWritten) exitCode = kExitWritten;
+      }
+    }
+  } catch (const std::exception& error) {
+    // What the window's standard error display would show.
+    user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+    exitCode = kExitFailed;
+  }
+  run.Shutdown();
+  if (dm.IBDatabaseDEF.IsConnected()) dm.IBDatabaseDEF.Disconnect();
+  return exitCode;
+}
+
+}  // namespace
+
+int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+  TStderrUserPort user(err);
+  std::string password;
+  if (!ReadPassword(options, password, user)) return kExitFailed;
+
+  const auto mutex = TakeInstanceMutex(user);
+  if (!mutex) return kExitFailed;
+  const auto state = CreateMainFormState({}, platform::ExecutableDir(), user);
+  if (!state) return kExitFailed;
+  if (!RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
+                                SysInfo(), user))
+    return kExitFailed;
+
+  int exitCode = kExitFailed;
+  {
+    db::TDM dm(ModuleSettings(state->environment), user);
+    InstallDataCheckHook(dm);
+    exitCode = GenerateOnce(dm, *state, options, password, out, user);
+    RemoveDataCheckHook();
+  }
+  try {
+    state->exporter->Close();  // remembers the file in the tax-form application's settings
+  } catch (const std::exception& error) {
+    user.ShowMessage(MessageKind::Warning, error.what(), MessageButtons::Ok);
+  }
+  return exitCode;
+}
+
+}  // namespace suirei::app

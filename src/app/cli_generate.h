@@ -1,0 +1,23 @@
+#pragma once
+// The command line's generation: the whole run from the instance check to the shutdown.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace suirei::app {
+
+struct TCliOptions {
+  std::string dataFolder;
+  std::string outFile;
+  std::string operatorCode;
+  std::string passwordFile;  // empty: SUIREI_RENDO_PASSWORD
+  bool server = false;
+  std::optional<int> toMonth;
+  std::string tax;  // "included", "excluded" or empty for the data set's default
+};
+
+// 0 written, 2 failed.
+int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace suirei::app

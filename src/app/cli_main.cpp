@@ -1,0 +1,40 @@
+// suirei-rendo-cli: the wizard's generation without a window, for scripts and batch runs.
+//
+//   suirei-rendo-cli generate --data DATA_FOLDER --out FILE --operator CODE
+//                             [--password-file FILE] [--server]
+//                             [--to-month M] [--tax included|excluded]
+//
+// It starts as the wizard does (AppInfo.ini beside the program, the start-up environment, the
+// connection settings, the version check, the instance mutexes), logs the operator on, opens
+// the data set, takes the period and tax basis, prints the summary on standard output and
+// writes the intermediate file. Messages go to standard error in the system's own words. Exit
+// status: 0 written, 2 failed (also for bad arguments).
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/cli_generate.h"
+
+int main(int argc, char** argv) {
+  suirei::app::TCliOptions options;
+  CLI::App app{"翠嶺連動コンポーネント: 法人事業概況説明書の中間ファイルを作成します。"};
+  app.require_subcommand(1);
+  CLI::App* generate = app.add_subcommand("generate", "中間ファイルを作成します");
+  generate->add_option("--data", options.dataFolder, "会計データのフォルダ")->required();
+  generate->add_option("--out", options.outFile, "作成する中間ファイル")->required();
+  generate->add_option("--operator", options.operatorCode, "オペレータコード")->required();
+  generate->add_option("--password-file", options.passwordFile,
+                       "パスワードを記したファイル (既定: 環境変数 SUIREI_RENDO_PASSWORD)");
+  generate->add_flag("--server", options.server, "クライアント/サーバーで接続します (設定 SERVER)");
+  generate->add_option("--to-month", options.toMonth, "計算対象期間の最終月 (会計期間の 1～12 月目)")
+      ->check(CLI::Range(1, 12));
+  generate->add_option("--tax", options.tax, "消費税計算区分")
+      ->check(CLI::IsMember({"included", "excluded"}));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int rc = app.exit(error);
+    return rc == 0 ? 0 : 2;
+  }
+  return suirei::app::RunCliGenerate(options, std::cout, std::cerr);
+}

@@ -1,0 +1,105 @@
+#include "app/data_set_open.h"
+
+#include "app/version_check.h"
+#include "db/data_infomation.h"
+#include "db/data_module.h"
+#include "link/assignment_store.h"
+
+namespace suirei::app {
+namespace {
+
+constexpr const char* kChooseAnother = "データ選択画面を開き、別のデータを選択しますか？\r";
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The text of the selection's status box for a refused status.
+std::string StatusBoxText(const db::TDM& dm, const std::string& folder,
+                          const db::TDataInfomationRec& rec) {
+  std::string text = "選択データの状態\r";
+  text += "このデータは、" + db::DataStatusName(rec.STATUS) + "のため処理が行えません。";
+  if (rec.STATUS == db::kStatusInUse)
+    text += "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+  const int holder = rec.OPCODE % (dm.Sys().GroupId * 10000);
+  text += "\r【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" + std::to_string(holder) +
+          "\r\r【オペレータ名】\r　" + rec.OPERATOR;
+  return text;
+}
+
+bool StatusAccepted(int netMode, int status) {
+  return status == db::kStatusFree || (netMode != 0 && status == db::kStatusInUse);
+}
+
+// Asks whether to choose another data set; without a dialog to go back to, the answer only
+// ends the selection.
+void AskToChooseAgain(db::TDM& dm, const std::string& reason) {
+  dm.User().ShowMessage(MessageKind::Confirmation, reason + kChooseAnother,
+                        MessageButtons::OkCancel);
+}
+
+}  // namespace
+
+bool AcceptDataFolder(db::TDM& dm, const std::string& folder) {
+  UserPort& user = dm.User();
+  const std::string noData = "このフォルダには財務データがありません。\r";
+  if (Trimmed(folder).empty()) {
+    user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
+    return false;
+  }
+  if (!dm.OpFExist(folder + "/" + dm.Settings().dataFile, dm.Sys().NetMode)) {
+    user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
+    return false;
+  }
+  db::TDataInfomation info(dm);
+  db::TDataInfomationRec rec;
+  db::TDataInfomation::InitRecord(rec);
+  if (!info.ReadIniFile(folder, rec)) {
+    user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
+    return false;
+  }
+  if (StatusAccepted(dm.Sys().NetMode, rec.STATUS)) return true;
+  // The dialog refuses "unknown" and "damaged" by leaving the row unselectable; here the
+  // user gets the status box for every refused status.
+  user.ShowMessage(MessageKind::Warning, StatusBoxText(dm, folder, rec), MessageButtons::Ok);
+  return false;
+}
+
+TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
+                           const std::filesystem::path& workingFile) {
+  TOpenedDataSet opened;
+  dm.Sys().DataDir = folder;
+  opened.databaseOpen = dm.fnAccDatConnected(dm.Sys().HostName, folder, true);
+  if (!opened.databaseOpen) {
+    AskToChooseAgain(dm, "データの接続に失敗しました。\r");
+    return opened;
+  }
+  if (!dm.fnGetAccInfo()) {
+    AskToChooseAgain(dm, "データの接続に失敗しました。\r");
+    return opened;
+  }
+  const auto release = [&] {
+    dm.fnAccDatDisconnect(folder, true, false);
+    opened.databaseOpen = false;
+  };
+  if (!dm.HasDataPermission()) {
+    AskToChooseAgain(dm, "このデータを扱う権限がありません。\r");
+    release();
+    return opened;
+  }
+  opened.dataVersion = dm.fnGetDataBaseVer();
+  if (!VersionSatisfies(opened.dataVersion, kMinimumDataVersion)) {
+    AskToChooseAgain(dm, std::string("このプログラムで処理できるデータバージョンに達していません。\r"
+                                     "データバージョン:") +
+                             kMinimumDataVersion + "以降のデータを選択して下さい。\r\r");
+    release();
+    return opened;
+  }
+  link::LoadLinkSettingsText(dm, workingFile);
+  opened.selected = true;
+  return opened;
+}
+
+}  // namespace suirei::app

@@ -1,0 +1,34 @@
+#pragma once
+// Opening the chosen company data set as the wizard does after its data selection: the checks
+// the selection makes before it accepts a folder (the folder holds the user database, the data
+// is in a state this mode may open), then the user database opened and marked in use, its
+// company record read, the operator's right and the data version checked, and its link settings
+// text laid out as the working file. Each refusal tells the user why.
+
+#include <filesystem>
+#include <string>
+
+namespace suirei::db {
+class TDM;
+}
+
+namespace suirei::app {
+
+// The oldest data version this program reads.
+inline constexpr const char* kMinimumDataVersion = "8.0.0";
+
+// The selection's checks of a folder; true when it may be selected.
+bool AcceptDataFolder(db::TDM& dm, const std::string& folder);
+
+struct TOpenedDataSet {
+  bool selected = false;      // the data set is open and its company record read
+  bool databaseOpen = false;  // the user database is open for the selected data (to release)
+  std::string dataVersion;
+};
+
+// Opens the folder (already accepted) and loads its link settings into `workingFile`. Errors
+// of the link settings load pass on after their message.
+TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
+                           const std::filesystem::path& workingFile);
+
+}  // namespace suirei::app

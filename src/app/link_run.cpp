@@ -1,0 +1,221 @@
+#include "app/link_run.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "acc/closing_dates.h"
+#include "acc/era_format.h"
+#include "acc/kikan_period_rule.h"
+#include "acc/period_slots.h"
+#include "app/data_set_open.h"
+#include "db/acc_fiscal_year.h"
+#include "db/data_module.h"
+#include "export/data_export_error.h"
+#include "export/gaikyosyo_data_export.h"
+#include "export/xml_save_doc.h"
+#include "link/assignment_store.h"
+#include "link/syuyou_kamoku.h"
+#include "link/tukibetu_uriage.h"
+
+namespace suirei::app {
+namespace {
+
+std::string Format(const char* pattern, const std::string& value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, pattern, value.c_str());
+  return buffer;
+}
+
+// The selector's cell of a fiscal month: three months, then a closing cell.
+int CellOfFiscalMonth(int month) { return (month - 1) + (month - 1) / 3; }
+
+}  // namespace
+
+TLinkRun::TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
+                   std::filesystem::path workingFile)
+    : dm_(dm), exporter_(exporter), workingFile_(std::move(workingFile)) {
+  // The wizard's selector is designed for single cells: a click chooses the period's end.
+  kikan_.SetKikanMove(false);
+  exporter_.CreateBlocks();
+  exporter_.SetLinkSource(&dm_, workingFile_);
+}
+
+TLinkRun::~TLinkRun() = default;
+
+bool TLinkRun::SelectDataSet(const std::string& folder) {
+  if (databaseOpen_) {
+    dm_.fnAccDatDisconnect(folder_, true, false);
+    databaseOpen_ = false;
+  }
+  if (!AcceptDataFolder(dm_, folder)) return false;
+  folder_ = folder;
+  const TOpenedDataSet opened = OpenDataSet(dm_, folder, workingFile_);
+  databaseOpen_ = opened.databaseOpen;
+  if (!opened.selected) dm_.Sys().DataDir.clear();
+  return opened.selected;
+}
+
+void TLinkRun::LeaveDataPage() {
+  const db::TAccInfo& info = dm_.AccInfo;
+  const acc::TFiscalYearValues values = db::FiscalYearValuesOf(info);
+  startSlotIndex_ = values.StartSlotIndex;
+  kikan_.SetPeriod(info.SIME, info.KAISI, info.KIMATU, info.KISHU);
+  kikan_.SetStno(values.StartSlotIndex);
+  kikan_.SetEdno(values.LastSlotIndex);
+  taxExcluded_ = info.TAXDEFUH == 1;
+
+  exporter_.dataKey = dm_.Sys().DataDir;
+  exporter_.komonsakiName = info.SHOUGOU;
+  exporter_.nendo = info.NENDO;
+  exporter_.kishu = info.KISHU;
+  exporter_.kimatu = info.KIMATU;
+  exporter_.startMonthSelector = info.SIME;
+  exporter_.firstSlot = values.StartSlotIndex;
+  exporter_.lastSlot = values.LastSlotIndex;
+  exporter_.closingSlotCount = values.LastSlotIndex;
+  exporter_.taxExcluded = info.TAXDEFUH;
+  exporter_.taxKanni = info.TAXKANNI;
+  exporter_.taxJigyou = info.TAXJIGYOU;
+  exporter_.accumulation = 0;
+  exporter_.dataType = info.DATATYPE;
+  exporter_.codeType = info.CODETYPE;
+
+  exporter_.SyuyouKamoku()->LoadLayout(info.DATATYPE);
+  exporter_.TukibetuUriage()->LoadLayout(info.DATATYPE);
+  exporter_.TukibetuUriage()->LoadFormKind(workingFile_);
+}
+
+void TLinkRun::LeaveFormPage() {
+  // The form choice is hidden for this statement: the kind read from the settings passes.
+  link::TTukibetuUriage& monthly = *exporter_.TukibetuUriage();
+  monthly.LoadLayout(dm_.AccInfo.DATATYPE);
+  exporter_.SyuyouKamoku()->LoadAssignments(workingFile_);
+  monthly.LoadAssignments(workingFile_);
+}
+
+bool TLinkRun::ChooseLastMonth(int fiscalMonth) {
+  if (fiscalMonth < 1 || fiscalMonth > 12) return false;
+  const int cell = CellOfFiscalMonth(fiscalMonth);
+  if (cell < kikan_.FirstCell() || cell >= kikan_.LastNo()) return false;
+  kikan_.Click(cell);
+  acc::ApplyPeriodRule(kikan_, startSlotIndex_);
+  return true;
+}
+
+std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
+                                                const std::filesystem::path& initialFileDir) {
+  acc::TDateDisplay display;
+  display.Gengo = dm_.Gengo;
+  display.EraDisplay = dm_.SysDef.GengoDisplay();
+  const auto eraDate = [&](const char* key, const Date& date) {
+    return acc::FormatEraDate(display, key, acc::EraPart::Name, date);
+  };
+
+  std::vector<std::string> lines;
+  lines.push_back("【連動元情報】");
+  lines.push_back(Format(" 会社名        : %s", exporter_.komonsakiName));
+  lines.push_back(Format(" 会計年度      : %s 期",
+                         exporter_.nendo > 0 ? std::to_string(exporter_.nendo) : "-"));
+  lines.push_back(" 会計期間      : " + eraDate("yyyy年m月d日", exporter_.kishu) + " ～ " +
+                  eraDate("yyyy年m月d日", exporter_.kimatu));
+
+  exporter_.firstSlot = kikan_.Stno();
+  exporter_.lastSlot = kikan_.Edno();
+  exporter_.closingSlotCount = kikan_.LastNo();
+  exporter_.taxExcluded = taxExcluded_ ? 1 : 0;
+
+  lines.push_back("");
+  lines.push_back("【計算条件】");
+  const auto monthDate = [&](int index) {
+    return acc::ClosingDate(index, exporter_.startMonthSelector, exporter_.kishu);
+  };
+  const int first = exporter_.firstSlot;
+  const int last = exporter_.lastSlot;
+  const std::string start = eraDate("yyyy年m月", monthDate(acc::SlotMonth[first] - 1));
+  std::string period = " 計算対象期間  : " + start;
+  if (first != last) {
+    // A short year's closing cell stands for the month before it.
+    const bool shortYearClosing = exporter_.closingSlotCount != 15 && exporter_.closingSlotCount == last;
+    const int index = acc::SlotMonth[shortYearClosing ? last - 1 : last] - 1;
+    period += " ～ " + eraDate("yy年m月", monthDate(index));
+  }
+  lines.push_back(period);
+  lines.push_back(taxExcluded_ ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
+
+  if (withFile) {
+    const std::filesystem::path file(exporter_.exportFilePath);
+    lines.push_back("");
+    lines.push_back("【中間ﾌｧｲﾙ】");
+    lines.push_back(" " + (file.has_parent_path() ? file.string()
+                                                  : (initialFileDir / file).string()));
+  }
+  return lines;
+}
+
+void TLinkRun::WriteFile() {
+  exporting::TXmlSaveDoc doc("1.0", "Shift_JIS", "");
+  exporter_.SetSystemNode(doc);
+  exporter_.SetBasicNode(doc);
+  exporter_.SetDataNode(doc);
+  doc.SaveToFile(exporter_.exportFilePath);
+}
+
+int TLinkRun::Generate() {
+  // Saving the lists first: an error here ends the generation before anything is written.
+  exporter_.SyuyouKamoku()->SaveAssignments(workingFile_);
+  exporter_.TukibetuUriage()->SaveAssignments(workingFile_);
+
+  UserPort& user = dm_.User();
+  int outcome = kGenerationWritten;
+  bool writingReturned = true;
+  std::exception_ptr pending;
+  try {
+    WriteFile();
+  } catch (const exporting::EDataExportError& error) {
+    user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + error.Detail + "\r",
+                     MessageButtons::Ok);
+    outcome = kGenerationFailed;
+  } catch (...) {
+    outcome = kGenerationFailed;
+    writingReturned = false;
+    pending = std::current_exception();
+  }
+  if (writingReturned) {
+    try {
+      link::SaveLinkSettingsText(dm_, workingFile_);
+    } catch (...) {
+      pending = std::current_exception();
+    }
+  }
+  if (outcome == kGenerationWritten) {
+    if (!launchedByParent_)
+      user.ShowMessage(MessageKind::Information, "中間ファイルが作成されました。\r", MessageButtons::Ok);
+  } else {
+    user.ShowMessage(MessageKind::Error, "中間ファイルの作成に失敗しました。\r", MessageButtons::Ok);
+  }
+  if (pending) std::rethrow_exception(pending);
+  return outcome;
+}
+
+void TLinkRun::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (databaseOpen_) {
+    if (!dm_.IBDatabaseDAT.IsConnected()) dm_.fnAccDatConnected(dm_.Sys().HostName, folder_, false);
+    dm_.fnAccDatDisconnect(folder_, true, false);
+    databaseOpen_ = false;
+  }
+  if (loggedOn_) {
+    if (!dm_.IBDatabaseDEF.IsConnected()) dm_.fnAccDefConnected(dm_.Sys().HostName, true);
+    dm_.DeleteLogonInfo();
+    if (dm_.IBDatabaseDEF.IsConnected()) {
+      try {
+        dm_.IBDatabaseDEF.Disconnect();
+      } catch (const std::exception&) {
+      }
+    }
+    loggedOn_ = false;
+  }
+}
+
+}  // namespace suirei::app

@@ -1,0 +1,83 @@
+#pragma once
+// One link run without a window: what the wizard's pages and its finish do, in the order a user
+// goes through them, on the data module and the export object of the program. The wizard calls
+// these steps from its page handlers; the command line calls them one after the other.
+//
+//   SelectDataSet  the data page's selection (checks, open, link settings load)
+//   LeaveDataPage  the export object filled, the period selector and the two blocks prepared
+//   LeaveFormPage  the form kind and the assignment lists loaded
+//   ChooseLastMonth / SetTaxExcluded   the calculation conditions
+//   SummaryLines   the summary page (also stores the period and tax basis in the export object)
+//   Generate       the finish: the intermediate file, the link settings stored back
+//   Shutdown       the data set released, the logon entry removed, the databases disconnected
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acc/kikan_model.h"
+
+namespace suirei::db {
+class TDM;
+}
+namespace suirei::exporting {
+class TGaikyosyoDataExport;
+}
+
+namespace suirei::app {
+
+// Outcome of a generation.
+inline constexpr int kGenerationWritten = 1;
+inline constexpr int kGenerationFailed = 4;
+
+class TLinkRun {
+ public:
+  TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
+           std::filesystem::path workingFile);
+  ~TLinkRun();
+  TLinkRun(const TLinkRun&) = delete;
+  TLinkRun& operator=(const TLinkRun&) = delete;
+
+  // After a successful logon: the operator's entry is removed at shutdown.
+  void SetLoggedOn() { loggedOn_ = true; }
+  // Launched by a parent program: success is not announced.
+  void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
+
+  bool SelectDataSet(const std::string& folder);
+  void LeaveDataPage();
+  void LeaveFormPage();
+
+  // A click on the cell of the fiscal month (1 to 12) followed by the wizard's period rule.
+  // False, changing nothing, when the month has no selectable cell.
+  bool ChooseLastMonth(int fiscalMonth);
+  void SetTaxExcluded(bool excluded) { taxExcluded_ = excluded; }
+  bool TaxExcluded() const { return taxExcluded_; }
+  const acc::TKikanModel& Kikan() const { return kikan_; }
+
+  // The summary; `withFile` unless launched by a parent.
+  std::vector<std::string> SummaryLines(bool withFile, const std::filesystem::path& initialFileDir);
+
+  // Writes the intermediate file; kGenerationWritten or kGenerationFailed. Errors other than
+  // the export's own pass on (after the link settings were stored when the writing returned).
+  int Generate();
+
+  // Runs once, however often it is called.
+  void Shutdown();
+
+ private:
+  void WriteFile();
+
+  db::TDM& dm_;
+  exporting::TGaikyosyoDataExport& exporter_;
+  std::filesystem::path workingFile_;
+  acc::TKikanModel kikan_;
+  std::string folder_;
+  bool databaseOpen_ = false;
+  bool loggedOn_ = false;
+  bool shutDown_ = false;
+  bool taxExcluded_ = false;
+  bool launchedByParent_ = false;
+  int startSlotIndex_ = 0;
+};
+
+}  // namespace suirei::app
