@@ -49,7 +49,14 @@ bool TLinkRun::SelectDataSet(const std::string& folder) {
   }
   if (!AcceptDataFolder(dm_, folder)) return false;
   folder_ = folder;
-  const TOpenedDataSet opened = OpenDataSet(dm_, folder, workingFile_);
+  TOpenedDataSet opened;
+  try {
+    opened = OpenDataSet(dm_, folder, workingFile_);
+  } catch (...) {
+    // A failed link settings load: the data set is open and must be released at shutdown.
+    databaseOpen_ = dm_.HasUserDatabaseParams();
+    throw;
+  }
   databaseOpen_ = opened.databaseOpen;
   if (!opened.selected) dm_.Sys().DataDir.clear();
   return opened.selected;

@@ -1,0 +1,46 @@
+#pragma once
+// An installation of the accounting product built by zaimudb from a description, and runs of
+// suirei-rendo-cli against it as a user would start it: a separate process with the
+// installation's folders in its environment.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/testkit.h"
+
+namespace suirei::testing {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+class CliInstallation {
+ public:
+  // A description of zaimudb's samples ("a_corporation" ...).
+  static nlohmann::json Sample(const std::string& name);
+
+  explicit CliInstallation(const nlohmann::json& description);
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path SystemDataDir() const;
+  std::filesystem::path DataFolder(int rec = 1) const;
+  std::filesystem::path WorkingFile() const { return root_ / "temp" / "SrRendo.ini"; }
+
+  // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
+  CliResult Generate(const std::vector<std::string>& args, const std::string& password = "") const;
+
+  // What the runs leave in the databases (read embedded after the program has ended).
+  int LogonEntries() const;
+  std::string LinkSettingsText(int rec = 1) const;
+  std::string InfoStatus(int rec = 1) const;
+
+ private:
+  testkit::ScratchDir scratch_;
+  std::filesystem::path root_;
+};
+
+}  // namespace suirei::testing
