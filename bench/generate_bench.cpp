@@ -1,0 +1,190 @@
+// generate_bench: one generation of the intermediate file, end to end, on sample (a) and on a
+// large synthetic data set. Printed in one run, per data set:
+//   generation ms   the whole generation in this process (start-up, logon, opening the data
+//                   set, the computation, the file, the shutdown), warm engine
+//   bare db ms      the main database statements that generation issues, run alone on open
+//                   connections: the logon procedure, the company record, the total lines, the
+//                   trial balance, prior years and budget, the assignments and the link settings
+//   bare/total      their share of the generation
+//   cold start ms   suirei-rendo-cli as a new process, from exec to the written file
+//
+//   generate_bench [--work DIR] [--runs N] [--entries N]
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "acc/calc_request.h"
+#include "acc/calc_statements.h"
+#include "app/cli_generate.h"
+#include "db/fb/attachment.h"
+#include "db/fb/statement.h"
+#include "db/fb/transaction.h"
+#include "zaimudb/installation.h"
+#include "zaimudb/synth.h"
+
+namespace fs = std::filesystem;
+using namespace suirei;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <typename F>
+double MedianMs(int runs, F&& f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    f();
+    times.push_back(Ms(Clock::now() - start));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void SetInstallationEnvironment(const zaimudb::InstallationLayout& layout) {
+  setenv("SUIREI_COMMON_APPDATA", layout.commonAppData.c_str(), 1);
+  setenv("SUIREI_DOCUMENTS", layout.documents.c_str(), 1);
+  setenv("SUIREI_APPDATA", layout.appData.c_str(), 1);
+  setenv("SUIREI_LOCK_DIR", layout.lockDir.c_str(), 1);
+  setenv("SUIREI_REGISTRY", layout.registry.c_str(), 1);
+  setenv("TEMP", layout.workTemp.c_str(), 1);
+  setenv("SUIREI_RENDO_PASSWORD", "", 1);
+}
+
+// Runs a statement and reads every column of every row as the program would.
+void RunAll(db::fb::Transaction& tr, const acc::TCalcStatement& statement) {
+  db::fb::Statement st(tr, statement.Sql);
+  for (const auto& [name, value] : statement.Params) {
+    if (const int* i = std::get_if<int>(&value)) st.Set(name, *i);
+    else st.Set(name, std::get<std::string>(value));
+  }
+  st.Execute();
+  const std::vector<std::string> columns = st.ColumnNames();
+  // Each column is read as the program reads it: text, money, date or timestamp, found out on
+  // the first row.
+  using Reader = void (*)(const db::fb::Statement&, const std::string&);
+  const Reader readers[] = {
+      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetString(c); },
+      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetMoney(c); },
+      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetDate(c); },
+      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetTimestamp(c); }};
+  std::vector<Reader> chosen(columns.size(), nullptr);
+  while (st.Fetch()) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (chosen[i]) {
+        chosen[i](st, columns[i]);
+        continue;
+      }
+      for (Reader reader : readers) {
+        try {
+          reader(st, columns[i]);
+          chosen[i] = reader;
+          break;
+        } catch (const std::logic_error&) {
+        }
+      }
+    }
+  }
+}
+
+void BareStatements(const fs::path& sysDir, const fs::path& dataFolder, bool medical) {
+  const db::fb::ConnectParams params{"LEDORA", "qandix", "SJIS_0208"};
+  db::fb::Attachment system;
+  system.Connect((sysDir / "ldaccdef.fdb").string(), params);
+  {
+    db::fb::Transaction tr(system);
+    tr.Start();
+    RunAll(tr, {"SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)",
+                {{"PCNAME", std::string("BENCH")}, {"GROUPID", 10000}, {"OPCODE", 9999},
+                 {"APPVERSION", 2}, {"PASWORD", std::string()}}});
+    RunAll(tr, {"DELETE FROM LOGONUSERLIST WHERE PCNAME='BENCH'", {}});
+    tr.Commit();
+  }
+  db::fb::Attachment user;
+  user.Connect((dataFolder / "ldacc.fdb").string(), params);
+  db::fb::Transaction tr(user);
+  tr.Start();
+  acc::TCalcRequest request;
+  request.Jigyou = medical ? 16 : 0;
+  RunAll(tr, {"SELECT * FROM ACCDEF1", {}});
+  RunAll(tr, {"SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '", {}});
+  RunAll(tr, acc::TotalLinesStatement(medical, 16));
+  RunAll(tr, acc::TrialBalanceStatement(medical, request, request.BumonCode, request.Jigyou));
+  if (auto prior = acc::PriorYearStatement(medical, request, request.BumonCode, 0, request.Jigyou))
+    RunAll(tr, *prior);
+  if (auto budget = acc::BudgetStatement(medical, request, request.BumonCode, request.Jigyou))
+    RunAll(tr, *budget);
+  RunAll(tr, {"SELECT ID,ITEMNO,KCODE,HCODE FROM GAIKYOSYO_ITEM WHERE FORMVER=:FORMVER ORDER BY ID,ITEMNO",
+              {{"FORMVER", 1}}});
+  tr.Commit();
+}
+
+struct DataSet {
+  std::string name;
+  zaimudb::Json description;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Measures one generation end to end on sample (a) and a large synthetic set."};
+  std::string work = SUIREI_BENCH_WORK_DIR;
+  int runs = 3;
+  zaimudb::SynthOptions synth;
+  app.add_option("--work", work, "folder for the built installations")->capture_default_str();
+  app.add_option("--runs", runs, "measured runs (median)")->capture_default_str();
+  app.add_option("--entries", synth.entries, "synthetic set: journal entries")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  runs = std::max(runs, 1);
+  try {
+    std::ifstream sample(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / "a_corporation.json");
+    std::vector<DataSet> sets{{"a_corporation", zaimudb::Json::parse(sample)},
+                              {"synth-" + std::to_string(synth.entries), zaimudb::Synthesize(synth)}};
+    std::printf("%-22s %14s %11s %11s %14s\n", "data set", "generation ms", "bare db ms",
+                "bare/total", "cold start ms");
+    for (const DataSet& set : sets) {
+      const fs::path target = fs::path(work) / ("generate-" + set.name);
+      if (!fs::exists(target)) {
+        std::cerr << "building " << set.name << " ...\n";
+        zaimudb::BuildInstallation(set.description, target);
+      }
+      const zaimudb::InstallationLayout layout(target);
+      const auto& first = set.description.at("data_sets").at(0);
+      const fs::path folder = layout.DataFolder(first.at("rec").get<int>());
+      const bool medical = first.at("company").value("DATATYPE", 1) == 3;
+      SetInstallationEnvironment(layout);
+      app::TCliOptions options;
+      options.dataFolder = folder.string();
+      options.outFile = (layout.documents / "bench.xml").string();
+      options.operatorCode = "9999";
+      const auto generate = [&] {
+        std::ostringstream out, err;
+        if (app::RunCliGenerate(options, out, err) != 0)
+          throw std::runtime_error("generation failed: " + err.str());
+      };
+      generate();  // warms the engine's cache
+      const double total = MedianMs(runs, generate);
+      const double bare = MedianMs(runs, [&] { BareStatements(layout.sysDir, folder, medical); });
+      const std::string command = std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate --data '" +
+                                  options.dataFolder + "' --out '" + options.outFile +
+                                  "' --operator 9999 >/dev/null 2>&1";
+      const double cold = MedianMs(runs, [&] {
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cold start failed");
+      });
+      std::printf("%-22s %14.1f %11.1f %10.0f%% %14.1f\n", set.name.c_str(), total, bare,
+                  100.0 * bare / total, cold);
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "generate_bench: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

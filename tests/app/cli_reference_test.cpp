@@ -1,0 +1,65 @@
+// Reference cases: the intermediate file of each sample, compared byte for byte with a reviewed
+// file in reference/ (its figures worked out in the table of the same name, .md). Run with
+// SUIREI_UPDATE_REFERENCE=1 to write the files anew, then review the difference.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cli_installation.h"
+
+namespace suirei::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReferenceCase {
+  const char* name;
+  std::vector<std::string> options;
+};
+
+struct SampleCases {
+  const char* sample;
+  int rec;
+  const char* password;
+  std::vector<ReferenceCase> cases;
+};
+
+class CliReferenceTest : public ::testing::TestWithParam<SampleCases> {};
+
+TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
+  const SampleCases& sample = GetParam();
+  const CliInstallation install(CliInstallation::Sample(sample.sample));
+  const bool update = std::getenv("SUIREI_UPDATE_REFERENCE") != nullptr;
+  for (const ReferenceCase& c : sample.cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = install.Root() / "documents" / (std::string(c.name) + ".xml");
+    std::vector<std::string> args = {"--data", install.DataFolder(sample.rec).string(), "--out",
+                                     out.string(), "--operator", "9999"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult result = install.Generate(args, sample.password);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testkit::RunCommand("xmllint --noout '" + out.string() + "' 2>&1").exitCode, 0);
+    const fs::path expected = fs::path(SUIREI_REFERENCE_DIR) / (std::string(c.name) + ".xml");
+    if (update) testkit::WriteFileBytes(expected, testkit::ReadFileBytes(out));
+    ASSERT_TRUE(fs::exists(expected)) << expected;
+    const auto diff = testkit::RunCommand("bash -c \"diff <(iconv -f CP932 -t UTF-8 '" +
+                                          expected.string() + "') <(iconv -f CP932 -t UTF-8 '" +
+                                          out.string() + "')\" 2>&1");
+    EXPECT_EQ(testkit::ReadFileBytes(out), testkit::ReadFileBytes(expected)) << diff.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, CliReferenceTest,
+    ::testing::Values(
+        SampleCases{"a_corporation", 1, "",
+                    {{"a_whole_year_tax_included", {"--tax", "included"}},
+                     {"a_whole_year_tax_excluded", {"--tax", "excluded"}},
+                     {"a_to_month_4", {"--to-month", "4"}}}},
+        SampleCases{"b_individual", 1, "", {{"b_whole_year", {}}}},
+        SampleCases{"c_medical", 1, "", {{"c_whole_year", {}}}},
+        SampleCases{"d_short_year", 12, "admin", {{"d_whole_year", {}}}}),
+    [](const auto& info) { return std::string(info.param.sample); });
+
+}  // namespace
+}  // namespace suirei::testing
