@@ -1,6 +1,7 @@
 // Reference cases: the intermediate file of each sample, compared byte for byte with a reviewed
 // file in reference/ (its figures worked out in the table of the same name, .md). Run with
-// SUIREI_UPDATE_REFERENCE=1 to write the files anew, then review the difference.
+// SUIREI_UPDATE_REFERENCE=1 to write the files anew, then review the difference and check the
+// figures against the independent working of reference/work_figures.py (its --xml option).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,9 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"a_whole_year_tax_included", {"--tax", "included"}},
                      {"a_whole_year_tax_excluded", {"--tax", "excluded"}},
                      {"a_to_month_4", {"--to-month", "4"}}}},
-        SampleCases{"b_individual", 1, "", {{"b_whole_year", {}}}},
-        SampleCases{"c_medical", 1, "", {{"c_whole_year", {}}}},
-        SampleCases{"d_short_year", 12, "admin", {{"d_whole_year", {}}}}),
+        SampleCases{"b_individual", 1, "",
+                    {{"b_whole_year", {}}, {"b_whole_year_tax_excluded", {"--tax", "excluded"}}}},
+        SampleCases{"c_medical", 1, "",
+                    {{"c_whole_year", {}}, {"c_whole_year_tax_excluded", {"--tax", "excluded"}}}},
+        SampleCases{"d_short_year", 12, "admin",
+                    {{"d_whole_year", {}}, {"d_whole_year_tax_included", {"--tax", "included"}}}}),
     [](const auto& info) { return std::string(info.param.sample); });
 
 }  // namespace
