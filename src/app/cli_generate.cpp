@@ -119,6 +119,14 @@ int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& 
   TStderrUserPort user(err);
   std::string password;
   if (!ReadPassword(options, password, user)) return kExitFailed;
+  // The wizard's file dialog only offers existing folders; here a missing one is bad input,
+  // told before any work is done.
+  const std::filesystem::path outFolder = std::filesystem::absolute(options.outFile).parent_path();
+  if (!std::filesystem::is_directory(outFolder)) {
+    user.ShowMessage(MessageKind::Error, "中間ファイルのフォルダがありません: " + outFolder.string(),
+                     MessageButtons::Ok);
+    return kExitFailed;
+  }
 
   const auto mutex = TakeInstanceMutex(user);
   if (!mutex) return kExitFailed;

@@ -169,7 +169,7 @@ void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
   try {
     text::ReplaceFileContents(path, ToBytes());
   } catch (const std::system_error& error) {
-    throw std::runtime_error("Cannot write the file " + path.string() + ": " + error.what());
+    throw std::runtime_error(path.string() + " に書き込めません: " + error.what());
   }
 }
 

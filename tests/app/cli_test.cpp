@@ -45,6 +45,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     const char* dataVersion;
     bool missingFolder, damaged;
     const char* message;
+    bool missingOutFolder = false;
   } cases[] = {
       {"wrong password", "10", "wrong", "8.0.0", false, false, "コードまたはパスワードが違います。"},
       {"no right to the data set", "11", "etsuran", "8.0.0", false, false,
@@ -54,6 +55,8 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
       {"missing data folder", "9999", "", "8.0.0", true, false, "このフォルダには財務データがありません。"},
       {"damaged user database", "9999", "", "8.0.0", false, true,
        "（データベースファイルが破損している可能性があります"},
+      {"missing output folder", "9999", "", "8.0.0", false, false, "中間ファイルのフォルダがありません",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +64,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     description["data_sets"][0]["data_version"] = c.dataVersion;
     const CliInstallation install(description);
     if (c.damaged) Damage(install.DataFolder() / "ldacc.fdb");
-    const fs::path out = install.Root() / "documents" / "out.xml";
+    const fs::path out = install.Root() / (c.missingOutFolder ? "nowhere" : "documents") / "out.xml";
     auto args = Args(install, out, c.operatorCode);
     if (c.missingFolder) args[1] = (install.SystemDataDir() / "0009").string();
 
