@@ -37,7 +37,11 @@ TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
     std::vector<std::string> args = {"--data", install.DataFolder(sample.rec).string(), "--out",
                                      out.string(), "--operator", "9999"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const CliResult result = install.Generate(args, sample.password);
+    // The password travels by file here, as a batch script would give it.
+    const fs::path passwordFile = install.Root() / "password.txt";
+    testkit::WriteFileBytes(passwordFile, std::string(sample.password) + "\n");
+    args.insert(args.end(), {"--password-file", passwordFile.string()});
+    const CliResult result = install.Generate(args, "not this one");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(testkit::RunCommand("xmllint --noout '" + out.string() + "' 2>&1").exitCode, 0);
     const fs::path expected = fs::path(SUIREI_REFERENCE_DIR) / (std::string(c.name) + ".xml");

@@ -129,5 +129,22 @@ TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
   EXPECT_EQ(testkit::ReadFileBytes(server), testkit::ReadFileBytes(embedded));
 }
 
+TEST(CliTest, MonthsWithoutACellAreRefusedBeforeAnythingIsWritten) {
+  // The short year's data start in its fifth month; it has eight months.
+  const CliInstallation install(CliInstallation::Sample("d_short_year"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  for (const char* month : {"4", "9"}) {
+    SCOPED_TRACE(month);
+    std::vector<std::string> args = {"--data", install.DataFolder(12).string(), "--out",
+                                     out.string(), "--operator", "9999", "--to-month", month};
+    const CliResult result = install.Generate(args, "admin");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("計算対象期間として選択できない月です"));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(install.InfoStatus(12), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
 }  // namespace
 }  // namespace suirei::testing
