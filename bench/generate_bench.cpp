@@ -50,12 +50,7 @@ double MedianMs(int runs, F&& f) {
 }
 
 void SetInstallationEnvironment(const zaimudb::InstallationLayout& layout) {
-  setenv("SUIREI_COMMON_APPDATA", layout.commonAppData.c_str(), 1);
-  setenv("SUIREI_DOCUMENTS", layout.documents.c_str(), 1);
-  setenv("SUIREI_APPDATA", layout.appData.c_str(), 1);
-  setenv("SUIREI_LOCK_DIR", layout.lockDir.c_str(), 1);
-  setenv("SUIREI_REGISTRY", layout.registry.c_str(), 1);
-  setenv("TEMP", layout.workTemp.c_str(), 1);
+  for (const auto& [name, folder] : layout.Environment()) setenv(name.c_str(), folder.c_str(), 1);
   setenv("SUIREI_RENDO_PASSWORD", "", 1);
 }
 

@@ -91,13 +91,9 @@ void WriteEnvFile(const fs::path& file, const InstallationLayout& at) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << "# The folders of this installation of the accounting product, for Suirei Rendo:\n"
          "#   . "
-      << at.envFile.string() << "\n"
-      << "export SUIREI_COMMON_APPDATA=" << ShellQuoted(at.commonAppData) << "\n"
-      << "export SUIREI_DOCUMENTS=" << ShellQuoted(at.documents) << "\n"
-      << "export SUIREI_APPDATA=" << ShellQuoted(at.appData) << "\n"
-      << "export SUIREI_LOCK_DIR=" << ShellQuoted(at.lockDir) << "\n"
-      << "export SUIREI_REGISTRY=" << ShellQuoted(at.registry) << "\n"
-      << "export TEMP=" << ShellQuoted(at.workTemp) << "\n";
+      << at.envFile.string() << "\n";
+  for (const auto& [name, folder] : at.Environment())
+    out << "export " << name << "=" << ShellQuoted(folder) << "\n";
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
@@ -169,6 +165,12 @@ fs::path InstallationLayout::DataFolder(int rec, int rowno) const {
     folder /= name;
   }
   return folder;
+}
+
+std::vector<std::pair<std::string, fs::path>> InstallationLayout::Environment() const {
+  return {{"SUIREI_COMMON_APPDATA", commonAppData}, {"SUIREI_DOCUMENTS", documents},
+          {"SUIREI_APPDATA", appData},               {"SUIREI_LOCK_DIR", lockDir},
+          {"SUIREI_REGISTRY", registry},             {"TEMP", workTemp}};
 }
 
 BuildSummary BuildInstallation(const Json& description, const fs::path& target) {

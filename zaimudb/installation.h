@@ -8,6 +8,9 @@
 // half-built is left behind.
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "zaimudb/json_place.h"
 
@@ -21,6 +24,8 @@ struct InstallationLayout {
       connectionIni, registry, documents, appData, lockDir, workTemp, envFile;
   // Folder of the data set `rec`, and of its member `rowno`.
   std::filesystem::path DataFolder(int rec, int rowno = 0) const;
+  // The environment variables that point the program at this installation, in env.sh order.
+  std::vector<std::pair<std::string, std::filesystem::path>> Environment() const;
 };
 
 // The registry key of the accounting product that the program's version check reads.

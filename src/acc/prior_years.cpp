@@ -8,6 +8,7 @@
 #include "acc/calc_run.h"
 #include "acc/calc_text.h"
 #include "acc/fiscal_year.h"
+#include "db/acc_fiscal_year.h"
 #include "acc/period_slots.h"
 #include "acc/row_finder.h"
 #include "db/data_module.h"
@@ -145,10 +146,7 @@ void ReadPriorYears(TCalcRun& run, int carryForward, int dataStartSlots) {
 
 void AlignShortPriorYears(TCalcRun& run) {
   const db::TAccInfo& info = run.dm.AccInfo;
-  TFiscalYear year;
-  year.KISHU = info.KISHU;
-  year.zKISHU = info.zKISHU;
-  year.zzKISHU = info.zzKISHU;
+  const TFiscalYear year = db::FiscalYearOf(info);
   const Date p1 = PriorYearStart(year);
   const Date p2 = SecondPriorYearStart(year);
   const int secondYear = SlotCountOfMonths(info.SIME, p1, p2);

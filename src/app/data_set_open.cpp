@@ -4,17 +4,12 @@
 #include "db/data_infomation.h"
 #include "db/data_module.h"
 #include "link/assignment_store.h"
+#include "text/sjis.h"
 
 namespace suirei::app {
 namespace {
 
 constexpr const char* kChooseAnother = "データ選択画面を開き、別のデータを選択しますか？\r";
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The text of the selection's status box for a refused status.
 std::string StatusBoxText(const db::TDM& dm, const std::string& folder,
@@ -45,7 +40,7 @@ void AskToChooseAgain(db::TDM& dm, const std::string& reason) {
 bool AcceptDataFolder(db::TDM& dm, const std::string& folder) {
   UserPort& user = dm.User();
   const std::string noData = "このフォルダには財務データがありません。\r";
-  if (Trimmed(folder).empty()) {
+  if (text::TrimZenkaku(folder).empty()) {
     user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
     return false;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_info.h"
+#include "core/display_name.h"
 #include "core/sys_info.h"
 #include "core/user_port.h"
 
@@ -35,9 +36,6 @@ struct StartupEnvironment {
   std::string dataDefFile, dataFile, dataBackupFile, dataIniFile;
   int dataListCnt = 120;
 };
-
-// The display name used in start-up messages.
-inline constexpr const char* kDisplayName = "翠嶺連動コンポーネント";
 
 // Copies the edition and the product's file names and folder words from AppInfo.ini.
 void ApplyAppInfo(const TAppInfoRec& appInfo, StartupEnvironment& env);

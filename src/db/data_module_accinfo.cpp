@@ -2,7 +2,7 @@
 #include <optional>
 #include <variant>
 
-#include "acc/fiscal_year.h"
+#include "db/acc_fiscal_year.h"
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
@@ -67,10 +67,7 @@ bool TDM::fnGetAccInfo() {
     AccInfo.FUMEI_USERCODE = GetUserCode(AccInfo.FUMEI_KCODE);
     ReadTusinId();
 
-    acc::TFiscalYear year;
-    year.KISHU = AccInfo.KISHU;
-    year.zKISHU = AccInfo.zKISHU;
-    year.zzKISHU = AccInfo.zzKISHU;
+    const acc::TFiscalYear year = FiscalYearOf(AccInfo);
     AccInfo.ZenKISHU = acc::PriorYearStart(year);
     AccInfo.ZenKIMATU = DayBefore(AccInfo.KISHU);
     AccInfo.ZenZenKISHU = acc::SecondPriorYearStart(year);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/display_name.h"
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
@@ -12,7 +13,6 @@
 namespace suirei::db {
 namespace {
 
-constexpr const char* kDisplayName = "翠嶺連動コンポーネント";
 constexpr const char* kWrongCode =
     "コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。";
 constexpr const char* kServerSettings = "[サーバー設定]ボタンを押して正しい情報を入力して下さい。";

@@ -34,34 +34,21 @@ nlohmann::json CliInstallation::Sample(const std::string& name) {
 }
 
 CliInstallation::CliInstallation(const nlohmann::json& description)
-    : root_(scratch_.path() / "install") {
+    : layout_(scratch_.path() / "install") {
   const fs::path file = scratch_.path() / "description.json";
   testkit::WriteFileBytes(file, description.dump());
   const auto built = testkit::RunCommand(std::string(SUIREI_BIN_DIR) + "/zaimudb build " +
-                                         Quoted(file.string()) + " " + Quoted(root_.string()) +
+                                         Quoted(file.string()) + " " + Quoted(Root().string()) +
                                          " 2>&1");
   if (built.exitCode != 0) throw std::runtime_error("zaimudb build failed: " + built.output);
-}
-
-fs::path CliInstallation::SystemDataDir() const {
-  return root_ / "commonappdata" / "orvane" / "ledorazaimu" / "data";
-}
-
-fs::path CliInstallation::DataFolder(int rec) const {
-  char name[8];
-  std::snprintf(name, sizeof name, "%04d", rec);
-  return SystemDataDir() / name;
 }
 
 CliResult CliInstallation::Generate(const std::vector<std::string>& args,
                                     const std::string& password) const {
   const fs::path errFile = scratch_.path() / "stderr.txt";
   std::string command = "env -u SUIREI_RENDO_PASSWORD";
-  const std::pair<const char*, fs::path> folders[] = {
-      {"SUIREI_COMMON_APPDATA", root_ / "commonappdata"}, {"SUIREI_DOCUMENTS", root_ / "documents"},
-      {"SUIREI_APPDATA", root_ / "appdata"},              {"SUIREI_LOCK_DIR", root_ / "lock"},
-      {"SUIREI_REGISTRY", root_ / "registry.ini"},        {"TEMP", root_ / "temp"}};
-  for (const auto& [name, path] : folders) command += std::string(" ") + name + "=" + Quoted(path.string());
+  for (const auto& [name, folder] : layout_.Environment())
+    command += " " + name + "=" + Quoted(folder.string());
   command += " SUIREI_RENDO_PASSWORD=" + Quoted(password);
   command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate";
   for (const std::string& arg : args) command += " " + Quoted(arg);

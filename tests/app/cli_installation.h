@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/testkit.h"
+#include "zaimudb/installation.h"
 
 namespace suirei::testing {
 
@@ -25,10 +26,11 @@ class CliInstallation {
 
   explicit CliInstallation(const nlohmann::json& description);
 
-  const std::filesystem::path& Root() const { return root_; }
-  std::filesystem::path SystemDataDir() const;
-  std::filesystem::path DataFolder(int rec = 1) const;
-  std::filesystem::path WorkingFile() const { return root_ / "temp" / "SrRendo.ini"; }
+  const zaimudb::InstallationLayout& Layout() const { return layout_; }
+  const std::filesystem::path& Root() const { return layout_.target; }
+  const std::filesystem::path& SystemDataDir() const { return layout_.sysDir; }
+  std::filesystem::path DataFolder(int rec = 1) const { return layout_.DataFolder(rec); }
+  std::filesystem::path WorkingFile() const { return layout_.workTemp / "SrRendo.ini"; }
 
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
   CliResult Generate(const std::vector<std::string>& args, const std::string& password = "") const;
@@ -40,7 +42,7 @@ class CliInstallation {
 
  private:
   testkit::ScratchDir scratch_;
-  std::filesystem::path root_;
+  zaimudb::InstallationLayout layout_;
 };
 
 }  // namespace suirei::testing

@@ -114,7 +114,7 @@ TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
   const CliInstallation install(description);
   // The SERVER section names the loopback server and the system data folder as it sees it.
   {
-    text::IniFile ini(install.Root() / "commonappdata" / "orvane" / "ledorazaimu" / "ldzaimu.ini");
+    text::IniFile ini(install.Layout().connectionIni);
     ini.WriteString("SERVER", "HOSTNAME", host);
     ini.WriteString("SERVER", "SYSDIR", install.SystemDataDir().string());
     ini.UpdateFile();
