@@ -7,6 +7,7 @@
 #include "app/connection_ini.h"
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
+#include "app/module_settings.h"
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
@@ -36,16 +37,6 @@ bool ReadPassword(const TCliOptions& options, std::string& password, UserPort& u
   std::getline(in, password);
   if (!password.empty() && password.back() == '\r') password.pop_back();
   return true;
-}
-
-db::TDMSettings ModuleSettings(const StartupEnvironment& env) {
-  db::TDMSettings settings;
-  settings.logDir = env.logDir;
-  settings.errorReportDir = env.parentDir;
-  if (!env.dataDefFile.empty()) settings.dataDefFile = env.dataDefFile;
-  if (!env.dataFile.empty()) settings.dataFile = env.dataFile;
-  if (!env.dataIniFile.empty()) settings.dataIniFile = env.dataIniFile;
-  return settings;
 }
 
 // The logon, the operator's settings and the era table, as at the first showing of the window.

@@ -1,7 +1,5 @@
 #include "db/data_infomation.h"
 
-#include <sys/vfs.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
 #include "db/settings_registry.h"
+#include "platform/network_file_system.h"
 #include "text/cp932.h"
 #include "text/ini_file.h"
 #include "text/sjis.h"
@@ -29,24 +28,6 @@ std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
-}
-
-// A folder on a mounted network file system: its information file is left alone there.
-bool OnNetworkFileSystem(const std::string& folder) {
-  struct statfs info {};
-  if (statfs(folder.c_str(), &info) != 0) return false;
-  switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969UL:      // NFS
-    case 0x517BUL:      // SMB
-    case 0xFF534D42UL:  // CIFS
-    case 0xFE534D42UL:  // SMB2
-    case 0x564C:        // NCP
-    case 0x73757245UL:  // Coda
-    case 0x5346414FUL:  // AFS
-      return true;
-    default:
-      return false;
-  }
 }
 
 // An entry name of at most 40 CP932 bytes, cut on a character boundary.
@@ -226,7 +207,7 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
   const bool hasDatabase = fs::is_regular_file(DatabasePath(folder), ignored);
   const bool hasIni = fs::is_regular_file(IniPath(folder), ignored);
   if (!hasDatabase && !hasIni) return false;
-  if (hasDatabase && !hasIni && !OnNetworkFileSystem(ToNativeSeparators(folder))) {
+  if (hasDatabase && !hasIni && !platform::OnNetworkFileSystem(ToNativeSeparators(folder))) {
     // Opening the data set once writes its information file (in use, then free again).
     if (!dm_.fnAccDatConnected("", folder, true)) {
       rec.STATUS = kStatusUnknown;
