@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 #include "app/connection_ini.h"
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
 #include "app/module_settings.h"
+#include "app/run_interrupt.h"
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
@@ -86,21 +88,30 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   try {
     if (LogOn(dm, state, options, password)) {
       run.SetLoggedOn();
+      ThrowIfInterrupted();
       if (PrepareRun(run, options, user)) {
+        ThrowIfInterrupted();
         exporter.exportFilePath = std::filesystem::absolute(options.outFile).string();
         for (const std::string& line : run.SummaryLines(true, state.environment.initialFileDir))
           out << line << '\n';
         out.flush();
+        ThrowIfInterrupted();
+        // A closed pipe or a full disk under standard output: nobody sees what is being made.
+        if (!out) throw std::runtime_error("標準出力への書き込みに失敗しました。");
         if (run.Generate() == kGenerationWritten) exitCode = kExitWritten;
       }
     }
+  } catch (const ERunInterrupted&) {
+    // Told once the run has been cleaned up.
   } catch (const std::exception& error) {
     // What the window's standard error display would show.
     user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
     exitCode = kExitFailed;
   }
+  BeginCleanupAfterInterrupt();
   run.Shutdown();
-  if (dm.IBDatabaseDEF.IsConnected()) dm.IBDatabaseDEF.Disconnect();
+  // A connection the engine has already lost must not end the program here.
+  dm.IBDatabaseDEF.ForceClose();
   return exitCode;
 }
 
@@ -138,6 +149,10 @@ int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& 
     state->exporter->Close();  // remembers the file in the tax-form application's settings
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Warning, error.what(), MessageButtons::Ok);
+  }
+  if (exitCode != kExitWritten && InterruptRequested()) {
+    user.ShowMessage(MessageKind::Error, ERunInterrupted().what(), MessageButtons::Ok);
+    return InterruptExitStatus();
   }
   return exitCode;
 }

@@ -8,14 +8,21 @@
 // connection settings, the version check, the instance mutexes), logs the operator on, opens
 // the data set, takes the period and tax basis, prints the summary on standard output and
 // writes the intermediate file. Messages go to standard error in the system's own words. Exit
-// status: 0 written, 2 failed (also for bad arguments).
+// status: 0 written, 2 failed (also for bad arguments, and for a standard output that cannot be
+// written); after Ctrl-C, SIGTERM or SIGHUP, once everything is released, 130, 143 or 129.
+
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/cli_generate.h"
+#include "app/interruptible_output.h"
+#include "app/run_interrupt.h"
 
 int main(int argc, char** argv) {
+  suirei::app::StartInterruptWatch();
   suirei::app::TCliOptions options;
   CLI::App app{"翠嶺連動コンポーネント: 法人事業概況説明書の中間ファイルを作成します。"};
   app.require_subcommand(1);
@@ -36,5 +43,6 @@ int main(int argc, char** argv) {
     const int rc = app.exit(error);
     return rc == 0 ? 0 : 2;
   }
-  return suirei::app::RunCliGenerate(options, std::cout, std::cerr);
+  suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+  return suirei::app::RunCliGenerate(options, out, std::cerr);
 }

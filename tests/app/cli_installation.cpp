@@ -1,6 +1,7 @@
 #include "cli_installation.h"
 
 #include <fstream>
+#include <thread>
 
 #include "db/fb/attachment.h"
 #include "db/fb/statement.h"
@@ -26,6 +27,26 @@ db::fb::ConnectParams LocalParams() {
   return params;
 }
 
+void Execute(const fs::path& database, const std::string& sql) {
+  db::fb::Attachment attachment;
+  attachment.Connect(database.string(), LocalParams());
+  db::fb::Transaction tr(attachment);
+  tr.Start();
+  attachment.ExecuteImmediate(tr, sql);
+  tr.Commit();
+}
+
+// Statements that never end by themselves, in place of the computation and of the logon.
+const char* const kEndlessComputation =
+    "ALTER PROCEDURE SP_CORE_FILL (C INTEGER, KIND INTEGER, TAX INTEGER, P_SCODE VARCHAR(6) "
+    "CHARACTER SET ASCII, P_SGROUP VARCHAR(6) CHARACTER SET ASCII, P_BCODE VARCHAR(6) CHARACTER "
+    "SET ASCII, JIGYOU INTEGER, GRP INTEGER) AS DECLARE X BIGINT = 0; BEGIN WHILE (1 = 1) DO "
+    "X = X + 1; END";
+const char* const kEndlessLogon =
+    "ALTER PROCEDURE LOGONUSERTEST (PCNAME VARCHAR(200), GROUPID INTEGER, OPCODE INTEGER, "
+    "APPVERSION INTEGER, PASWORD VARCHAR(16)) RETURNS (NUM INTEGER, LOGINCODE INTEGER, "
+    "JOBLEVEL INTEGER) AS DECLARE X BIGINT = 0; BEGIN WHILE (1 = 1) DO X = X + 1; SUSPEND; END";
+
 }  // namespace
 
 nlohmann::json CliInstallation::Sample(const std::string& name) {
@@ -43,20 +64,79 @@ CliInstallation::CliInstallation(const nlohmann::json& description)
   if (built.exitCode != 0) throw std::runtime_error("zaimudb build failed: " + built.output);
 }
 
-CliResult CliInstallation::Generate(const std::vector<std::string>& args,
-                                    const std::string& password) const {
-  const fs::path errFile = scratch_.path() / "stderr.txt";
-  std::string command = "env -u SUIREI_RENDO_PASSWORD";
+std::string CliInstallation::Command(const std::string& subcommand,
+                                     const std::vector<std::string>& args,
+                                     const std::string& password) const {
+  std::string command = "exec env -u SUIREI_RENDO_PASSWORD";
   for (const auto& [name, folder] : layout_.Environment())
     command += " " + name + "=" + Quoted(folder.string());
   command += " SUIREI_RENDO_PASSWORD=" + Quoted(password);
-  command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate";
+  command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli " + subcommand;
   for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " 2>" + Quoted(errFile.string());
-  const auto run = testkit::RunCommand(command);
+  return command;
+}
+
+CliResult CliInstallation::Run(const std::string& command) const {
+  const fs::path errFile = StderrFile();
+  const auto run = testkit::RunCommand(command + " 2>" + Quoted(errFile.string()));
   CliResult result{run.exitCode, run.output, ""};
   if (fs::exists(errFile)) result.err = testkit::ReadFileBytes(errFile);
   return result;
+}
+
+std::vector<std::string> CliInstallation::GenerateArgs(const fs::path& out, const std::string& op,
+                                                       int rec) const {
+  return {"--data", DataFolder(rec).string(), "--out", out.string(), "--operator", op};
+}
+
+CliResult CliInstallation::Generate(const std::vector<std::string>& args,
+                                    const std::string& password) const {
+  return Run(Command("generate", args, password));
+}
+
+std::unique_ptr<CliProcess> CliInstallation::Start(const std::vector<std::string>& args,
+                                                   StdoutKind kind,
+                                                   const std::string& password) const {
+  return std::make_unique<CliProcess>(Command("generate", args, password), kind, StdoutFile(),
+                                      StderrFile());
+}
+
+std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std::string>& args,
+                                                           RunMoment moment) const {
+  using namespace std::chrono_literals;
+  if (moment == RunMoment::Computation) ExecuteOnUserDatabase(kEndlessComputation);
+  if (moment == RunMoment::Logon) ExecuteOnSystemDatabase(kEndlessLogon);
+  auto process = Start(args, moment == RunMoment::SummaryOnFullPipe ? StdoutKind::FullPipe
+                                                                    : StdoutKind::File);
+  bool reached = true;
+  switch (moment) {
+    case RunMoment::Computation:
+      // The summary is the last thing before the computation.
+      reached = process->WaitUntil(
+          [&] { return testkit::ReadFileBytes(StdoutFile()).find("【中間ﾌｧｲﾙ】") != std::string::npos; },
+          20s);
+      std::this_thread::sleep_for(300ms);
+      break;
+    case RunMoment::Logon:
+      // Nothing shows the logon from outside; a signal that comes earlier cancels it as well.
+      std::this_thread::sleep_for(1s);
+      break;
+    case RunMoment::SummaryOnFullPipe:
+      // Marked in use at the opening, just before the summary that then waits for ever.
+      reached = process->WaitUntil([&] { return InfoStatus() == "2"; }, 20s);
+      std::this_thread::sleep_for(300ms);
+      break;
+  }
+  if (!reached) throw std::runtime_error("the run did not reach the moment");
+  return process;
+}
+
+void CliInstallation::ExecuteOnUserDatabase(const std::string& sql, int rec) const {
+  Execute(DataFolder(rec) / "ldacc.fdb", sql);
+}
+
+void CliInstallation::ExecuteOnSystemDatabase(const std::string& sql) const {
+  Execute(SystemDataDir() / "ldaccdef.fdb", sql);
 }
 
 int CliInstallation::LogonEntries() const {

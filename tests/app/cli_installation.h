@@ -4,14 +4,23 @@
 // installation's folders in its environment.
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "support/testkit.h"
 #include "zaimudb/installation.h"
 
 namespace suirei::testing {
+
+// Moments of a run at which a test stops it; the run stays there until it is stopped.
+enum class RunMoment {
+  Computation,        // the computation, made endless, runs
+  Logon,              // the logon procedure, made endless, runs
+  SummaryOnFullPipe,  // the data set is open and marked in use; the summary waits for a reader
+};
 
 struct CliResult {
   int exitCode = -1;
@@ -32,8 +41,23 @@ class CliInstallation {
   std::filesystem::path DataFolder(int rec = 1) const { return layout_.DataFolder(rec); }
   std::filesystem::path WorkingFile() const { return layout_.workTemp / "SrRendo.ini"; }
 
+  // The arguments of a run on the data set `rec` of this installation.
+  std::vector<std::string> GenerateArgs(const std::filesystem::path& out,
+                                        const std::string& op = "9999", int rec = 1) const;
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
   CliResult Generate(const std::vector<std::string>& args, const std::string& password = "") const;
+  // The same run in the background; its standard output goes to StdoutFile() or to a pipe.
+  std::unique_ptr<CliProcess> Start(const std::vector<std::string>& args, StdoutKind kind,
+                                    const std::string& password = "") const;
+  // Starts a run (`args` follow "generate") and waits until it has reached the moment.
+  std::unique_ptr<CliProcess> StartAndReach(const std::vector<std::string>& args,
+                                            RunMoment moment) const;
+  std::filesystem::path StdoutFile() const { return scratch_.path() / "stdout.txt"; }
+  std::filesystem::path StderrFile() const { return scratch_.path() / "stderr.txt"; }
+
+  // DDL or PSQL on the databases, embedded, while no run has them open.
+  void ExecuteOnUserDatabase(const std::string& sql, int rec = 1) const;
+  void ExecuteOnSystemDatabase(const std::string& sql) const;
 
   // What the runs leave in the databases (read embedded after the program has ended).
   int LogonEntries() const;
@@ -41,6 +65,12 @@ class CliInstallation {
   std::string InfoStatus(int rec = 1) const;
 
  private:
+  // The shell command that runs the program with `subcommand` and `args` in the installation's
+  // environment, without redirections.
+  std::string Command(const std::string& subcommand, const std::vector<std::string>& args,
+                      const std::string& password) const;
+  CliResult Run(const std::string& command) const;
+
   testkit::ScratchDir scratch_;
   zaimudb::InstallationLayout layout_;
 };

@@ -29,15 +29,6 @@ void Damage(const fs::path& file) {
   io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
-void ExecuteOnUserDatabase(const CliInstallation& install, const std::string& sql) {
-  db::fb::Attachment user;
-  user.Connect((install.DataFolder() / "ldacc.fdb").string(), {"LEDORA", "qandix", "SJIS_0208"});
-  db::fb::Transaction tr(user);
-  tr.Start();
-  user.ExecuteImmediate(tr, sql);
-  tr.Commit();
-}
-
 TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
   struct Case {
     const char* name;
@@ -93,11 +84,10 @@ TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
   // The trial balance fails inside the database: the computation's error, no new file, the
   // earlier file untouched, and the link settings still stored.
   const std::string earlier = testkit::ReadFileBytes(out);
-  ExecuteOnUserDatabase(install,
-                        "ALTER PROCEDURE SP_CORE_FILL (C INTEGER, KIND INTEGER, TAX INTEGER, "
-                        "P_SCODE VARCHAR(6) CHARACTER SET ASCII, P_SGROUP VARCHAR(6) CHARACTER SET "
-                        "ASCII, P_BCODE VARCHAR(6) CHARACTER SET ASCII, JIGYOU INTEGER, GRP INTEGER) "
-                        "AS DECLARE X INTEGER; BEGIN X = 1 / 0; END");
+  install.ExecuteOnUserDatabase(
+      "ALTER PROCEDURE SP_CORE_FILL (C INTEGER, KIND INTEGER, TAX INTEGER, P_SCODE VARCHAR(6) "
+      "CHARACTER SET ASCII, P_SGROUP VARCHAR(6) CHARACTER SET ASCII, P_BCODE VARCHAR(6) CHARACTER "
+      "SET ASCII, JIGYOU INTEGER, GRP INTEGER) AS DECLARE X INTEGER; BEGIN X = 1 / 0; END");
   testkit::WriteFileBytes(install.WorkingFile(), "");
   const CliResult failed = install.Generate(Args(install, out));
   EXPECT_EQ(failed.exitCode, 2);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "db/fb/api.h"
+#include "db/fb/cancellation.h"
 #include "db/fb/transaction.h"
 #include "text/cp932.h"
 
@@ -64,6 +65,7 @@ void Attachment::Open(const std::string& database, const ConnectParams& params,
   api::Status status;
   handle_ = create ? api::Dispatcher()->createDatabase(&status, database.c_str(), length, bytes)
                    : api::Dispatcher()->attachDatabase(&status, database.c_str(), length, bytes);
+  detail::Track(handle_);
   database_ = database;
   ++generation_;
 }
@@ -72,8 +74,14 @@ void Attachment::Disconnect() {
   if (!IsConnected()) return;
   for (Transaction* transaction : transactions_)
     if (transaction->IsActive()) transaction->Rollback();
+  detail::Untrack(handle_);
   api::Status status;
-  handle_->detach(&status);
+  try {
+    handle_->detach(&status);
+  } catch (...) {
+    detail::Track(handle_);
+    throw;
+  }
   // A successful detach releases the interface itself.
   handle_ = nullptr;
 }
@@ -82,14 +90,21 @@ void Attachment::Drop() {
   if (!IsConnected()) throw std::logic_error("drop database: not connected");
   for (Transaction* transaction : transactions_)
     if (transaction->IsActive()) transaction->Rollback();
+  detail::Untrack(handle_);
   api::Status status;
-  handle_->dropDatabase(&status);
+  try {
+    handle_->dropDatabase(&status);
+  } catch (...) {
+    detail::Track(handle_);
+    throw;
+  }
   handle_ = nullptr;
 }
 
 void Attachment::ForceClose() noexcept {
   for (Transaction* transaction : transactions_) transaction->RollbackQuietly();
   if (!handle_) return;
+  detail::Untrack(handle_);
   api::QuietStatus status;
   handle_->detach(&status);
   if (status.Failed()) handle_->release();

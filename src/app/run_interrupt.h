@@ -1,0 +1,36 @@
+#pragma once
+// The command line's interrupts: Ctrl-C, SIGTERM or a closed terminal stop a run at its next
+// safe point, and the run unwinds through its normal cleanup (the file complete or absent,
+// the data set released, the logon entry removed). The statement running when the signal
+// comes is cancelled, so a long computation does not hold the run up. The wizard never starts
+// the watch: there nothing is ever interrupted.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace suirei::app {
+
+// Thrown at a safe point after an interrupt; its text is the message the user sees.
+class ERunInterrupted : public std::runtime_error {
+ public:
+  ERunInterrupted();
+};
+
+// For the whole process, first thing in main (before any thread starts).
+void StartInterruptWatch();
+
+bool InterruptRequested();
+// A safe point: throws ERunInterrupted after an interrupt.
+void ThrowIfInterrupted();
+// Before the cleanup: nothing started from now on is cancelled.
+void BeginCleanupAfterInterrupt();
+// A line typed on the terminal `fd` (without its end), or nothing at the end of input or after
+// an interrupt: a question waits for the user, yet Ctrl-C still ends it.
+std::optional<std::string> ReadLineUnlessInterrupted(int fd);
+
+// The exit status a shell gives a death by the signal (130 for SIGINT, 143 for SIGTERM, 129
+// for SIGHUP); 0 without an interrupt.
+int InterruptExitStatus();
+
+}  // namespace suirei::app
