@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/cli_release.h"
 #include "app/connection_ini.h"
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
@@ -53,6 +54,7 @@ bool LogOn(db::TDM& dm, const MainFormState& state, const TCliOptions& options,
   request.opCodeText = options.operatorCode;
   request.password = password;
   request.terminalName = state.environment.terminalName;
+  request.removeStaleEntries = !OtherProgramsRunning();  // this program holds its own mutex
   if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
   connection.SaveConnectMode(mode);
   if (!dm.fnGetSysDef()) {
@@ -84,6 +86,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
                  const std::string& password, std::ostream& out, UserPort& user) {
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
+  run.SetInUseAdvice(ReleaseAdvice(std::filesystem::absolute(options.dataFolder).string()));
   int exitCode = kExitFailed;
   try {
     if (LogOn(dm, state, options, password)) {

@@ -3,6 +3,7 @@
 //   suirei-rendo-cli generate --data DATA_FOLDER --out FILE --operator CODE
 //                             [--password-file FILE] [--server]
 //                             [--to-month M] [--tax included|excluded]
+//   suirei-rendo-cli release --data DATA_FOLDER [--yes]
 //
 // It starts as the wizard does (AppInfo.ini beside the program, the start-up environment, the
 // connection settings, the version check, the instance mutexes), logs the operator on, opens
@@ -10,7 +11,10 @@
 // writes the intermediate file. Messages go to standard error in the system's own words. Exit
 // status: 0 written, 2 failed (also for bad arguments, and for a standard output that cannot be
 // written); after Ctrl-C, SIGTERM or SIGHUP, once everything is released, 130, 143 or 129.
-
+//
+// `release` clears the "in use" mark that a run which died (power cut, kill -9) left on a data
+// set, once it is sure nothing else holds it, after a question on the terminal (or --yes).
+// Exit status: 0 cleared or nothing to clear, 2 refused.
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 #include <iostream>
 
 #include "app/cli_generate.h"
+#include "app/cli_release.h"
 #include "app/interruptible_output.h"
 #include "app/run_interrupt.h"
 
@@ -37,12 +42,18 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 12));
   generate->add_option("--tax", options.tax, "消費税計算区分")
       ->check(CLI::IsMember({"included", "excluded"}));
+  suirei::app::TCliReleaseOptions release;
+  CLI::App* releaseCommand = app.add_subcommand(
+      "release", "異常終了したプログラムが残した「使用中」の状態を解除します");
+  releaseCommand->add_option("--data", release.dataFolder, "会計データのフォルダ")->required();
+  releaseCommand->add_flag("--yes", release.yes, "確認せずに解除します");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int rc = app.exit(error);
     return rc == 0 ? 0 : 2;
   }
+  if (releaseCommand->parsed()) return suirei::app::RunCliRelease(release, std::cerr);
   suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
   return suirei::app::RunCliGenerate(options, out, std::cerr);
 }

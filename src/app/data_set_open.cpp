@@ -13,11 +13,10 @@ constexpr const char* kChooseAnother = "データ選択画面を開き、別の�
 
 // The text of the selection's status box for a refused status.
 std::string StatusBoxText(const db::TDM& dm, const std::string& folder,
-                          const db::TDataInfomationRec& rec) {
+                          const db::TDataInfomationRec& rec, const std::string& inUseAdvice) {
   std::string text = "選択データの状態\r";
   text += "このデータは、" + db::DataStatusName(rec.STATUS) + "のため処理が行えません。";
-  if (rec.STATUS == db::kStatusInUse)
-    text += "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+  if (rec.STATUS == db::kStatusInUse) text += inUseAdvice;
   const int holder = rec.OPCODE % (dm.Sys().GroupId * 10000);
   text += "\r【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" + std::to_string(holder) +
           "\r\r【オペレータ名】\r　" + rec.OPERATOR;
@@ -37,7 +36,7 @@ void AskToChooseAgain(db::TDM& dm, const std::string& reason) {
 
 }  // namespace
 
-bool AcceptDataFolder(db::TDM& dm, const std::string& folder) {
+bool AcceptDataFolder(db::TDM& dm, const std::string& folder, const std::string& inUseAdvice) {
   UserPort& user = dm.User();
   const std::string noData = "このフォルダには財務データがありません。\r";
   if (text::TrimZenkaku(folder).empty()) {
@@ -58,7 +57,8 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder) {
   if (StatusAccepted(dm.Sys().NetMode, rec.STATUS)) return true;
   // The dialog refuses "unknown" and "damaged" by leaving the row unselectable; here the
   // user gets the status box for every refused status.
-  user.ShowMessage(MessageKind::Warning, StatusBoxText(dm, folder, rec), MessageButtons::Ok);
+  user.ShowMessage(MessageKind::Warning, StatusBoxText(dm, folder, rec, inUseAdvice),
+                   MessageButtons::Ok);
   return false;
 }
 

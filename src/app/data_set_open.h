@@ -17,8 +17,15 @@ namespace suirei::app {
 // The oldest data version this program reads.
 inline constexpr const char* kMinimumDataVersion = "8.0.0";
 
-// The selection's checks of a folder; true when it may be selected.
-bool AcceptDataFolder(db::TDM& dm, const std::string& folder);
+// What the status box tells a user whose data set is left "in use" by an abnormal end: the
+// wizard's own way out (the data details dialog of the accounting product).
+inline constexpr const char* kInUseAdviceOfTheWizard =
+    "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+
+// The selection's checks of a folder; true when it may be selected. `inUseAdvice` follows the
+// refusal of a data set in use.
+bool AcceptDataFolder(db::TDM& dm, const std::string& folder,
+                      const std::string& inUseAdvice = kInUseAdviceOfTheWizard);
 
 struct TOpenedDataSet {
   bool selected = false;      // the data set is open and its company record read

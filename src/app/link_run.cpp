@@ -33,7 +33,10 @@ int CellOfFiscalMonth(int month) { return (month - 1) + (month - 1) / 3; }
 
 TLinkRun::TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
                    std::filesystem::path workingFile)
-    : dm_(dm), exporter_(exporter), workingFile_(std::move(workingFile)) {
+    : dm_(dm),
+      exporter_(exporter),
+      workingFile_(std::move(workingFile)),
+      inUseAdvice_(kInUseAdviceOfTheWizard) {
   // The wizard's selector is designed for single cells: a click chooses the period's end.
   kikan_.SetKikanMove(false);
   exporter_.CreateBlocks();
@@ -47,7 +50,7 @@ bool TLinkRun::SelectDataSet(const std::string& folder) {
     dm_.fnAccDatDisconnect(folder_, true, false);
     databaseOpen_ = false;
   }
-  if (!AcceptDataFolder(dm_, folder)) return false;
+  if (!AcceptDataFolder(dm_, folder, inUseAdvice_)) return false;
   folder_ = folder;
   TOpenedDataSet opened;
   try {

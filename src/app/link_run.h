@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acc/kikan_model.h"
@@ -42,6 +43,8 @@ class TLinkRun {
   void SetLoggedOn() { loggedOn_ = true; }
   // Launched by a parent program: success is not announced.
   void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
+  // The way out the refusal of a data set left in use names (the wizard's by default).
+  void SetInUseAdvice(std::string advice) { inUseAdvice_ = std::move(advice); }
 
   bool SelectDataSet(const std::string& folder);
   void LeaveDataPage();
@@ -72,6 +75,7 @@ class TLinkRun {
   std::filesystem::path workingFile_;
   acc::TKikanModel kikan_;
   std::string folder_;
+  std::string inUseAdvice_;
   bool databaseOpen_ = false;
   bool loggedOn_ = false;
   bool shutDown_ = false;

@@ -57,6 +57,16 @@ bool CheckProductVersion(const MainFormState& state, UserPort& user) {
 
 }  // namespace
 
+bool OtherProgramsRunning() noexcept {
+  try {
+    for (const auto& guard : kOtherPrograms)
+      if (platform::NamedMutex::Exists(guard.mutexName)) return true;
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user) {
   try {
     for (const auto& guard : kOtherPrograms) {

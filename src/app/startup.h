@@ -23,6 +23,11 @@ namespace suirei::app {
 // the life of the process, or nullptr after telling the user why not.
 std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user);
 
+// True when the accounting product or its tools run on this machine now (asked again at the
+// moment it matters: they may have started after this program). A lock folder that cannot be
+// read counts as running.
+bool OtherProgramsRunning() noexcept;
+
 // The wizard's pages for a target code, in order.
 std::vector<std::string> WizardPages(std::string_view targetCode, bool launchedByParent);
 

@@ -9,6 +9,7 @@
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
 #include "db/fb_error_text.h"
+#include "db/stale_logon.h"
 
 namespace suirei::db {
 namespace {
@@ -131,6 +132,7 @@ TLogonOutcome LogonOperator(TDM& dm, const TLogonRequest& request) {
     }
   }
   if (!ConnectSystemDatabase(dm, request.mode)) return TLogonOutcome::Refused;
+  if (request.removeStaleEntries) RemoveStaleLogonEntries(dm, request.terminalName);
 
   const std::string failed = std::string("ログイン処理に失敗しました。\r") + kDisplayName + "を終了します。";
   try {

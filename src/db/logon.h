@@ -15,6 +15,9 @@ struct TLogonRequest {
   std::string password;
   std::string terminalName;  // PCNAME of the logon entry
   std::string serverTempDir;  // ServerTempDir of AppInfo.ini
+  // No other program of this family runs on this machine: the terminal's logon entries were
+  // left by one that died, and are removed before the logon.
+  bool removeStaleEntries = false;
 };
 
 enum class TLogonOutcome {

@@ -131,6 +131,10 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
   return process;
 }
 
+CliResult CliInstallation::Release(const std::vector<std::string>& args) const {
+  return Run(Command("release", args, "") + " </dev/null");
+}
+
 void CliInstallation::ExecuteOnUserDatabase(const std::string& sql, int rec) const {
   Execute(DataFolder(rec) / "ldacc.fdb", sql);
 }

@@ -54,6 +54,8 @@ class CliInstallation {
                                             RunMoment moment) const;
   std::filesystem::path StdoutFile() const { return scratch_.path() / "stdout.txt"; }
   std::filesystem::path StderrFile() const { return scratch_.path() / "stderr.txt"; }
+  // `args` follow "release"; standard input is not a terminal.
+  CliResult Release(const std::vector<std::string>& args) const;
 
   // DDL or PSQL on the databases, embedded, while no run has them open.
   void ExecuteOnUserDatabase(const std::string& sql, int rec = 1) const;

@@ -1,0 +1,130 @@
+#include "app/cli_release.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/module_settings.h"
+#include "app/run_interrupt.h"
+#include "app/stale_in_use_mark.h"
+#include "app/startup.h"
+#include "app/stderr_user_port.h"
+#include "db/data_module.h"
+#include "platform/folders.h"
+
+namespace suirei::app {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 2;
+constexpr const char* kNotReleased = "データの状態は解除していません。";
+
+// Single quotes for a POSIX shell, so the advice can be pasted whatever the folder holds.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string MarkText(const db::TDM& dm, const std::string& folder,
+                     const db::TDataInfomationRec& mark) {
+  const int group = dm.Sys().GroupId * 10000;
+  const int holder = group > 0 ? mark.OPCODE % group : mark.OPCODE;
+  return "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" + std::to_string(holder) +
+         "\r\r【オペレータ名】\r　" + mark.OPERATOR + "\r";
+}
+
+// Why the mark stays, or empty when it may be cleared.
+std::string Refusal(TMarkVerdict verdict, const TStaleInUseMark& mark) {
+  switch (verdict) {
+    case TMarkVerdict::Stale:
+    case TMarkVerdict::NotInUse:
+      return "";
+    case TMarkVerdict::NoData:
+      return "このフォルダには財務データがありません。\r";
+    case TMarkVerdict::OtherStatus:
+      return "このデータは、" + db::DataStatusName(mark.Mark().STATUS) +
+             "のため、このコマンドではデータの状態を解除できません。\r";
+    case TMarkVerdict::NetworkFolder:
+      return "このデータフォルダはネットワーク上にあるため、他のコンピュータで使用中の可能性があります。\r"
+             "使用しているコンピュータがないことを確かめて、データの詳細情報でデータの状態をクリアして下さい。\r";
+    case TMarkVerdict::DatabaseInUse:
+      return "このデータのデータベースは他のプロセスが使用しているか、開くことができません。\r[詳細情報]\r" +
+             mark.Detail() + "\r";
+  }
+  return "";
+}
+
+// True when the user agrees (or agreed in advance with --yes).
+bool Confirmed(const TCliReleaseOptions& options, std::ostream& err) {
+  if (options.yes) return true;
+  if (!isatty(STDIN_FILENO)) {
+    err << "確認ができないため、データの状態を解除しませんでした。確認なしで解除するには --yes "
+           "を指定して下さい。"
+        << std::endl;
+    return false;
+  }
+  err << "このデータを使用しているプログラムは、このコンピュータで動いていません。\n"
+         "データの状態を「使用中」から解除しますか？ [y/N] "
+      << std::flush;
+  const auto answer = ReadLineUnlessInterrupted(STDIN_FILENO);
+  return answer && (*answer == "y" || *answer == "Y" || *answer == "yes");
+}
+
+int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std::ostream& err) {
+  const std::string folder = std::filesystem::absolute(options.dataFolder).lexically_normal().string();
+  TStaleInUseMark mark(dm, folder);
+  const TMarkVerdict verdict = mark.Examine();
+  if (verdict == TMarkVerdict::NotInUse) {
+    user.ShowMessage(MessageKind::Information, "このデータは使用中ではありません。\r", MessageButtons::Ok);
+    return kExitDone;
+  }
+  const std::string refusal = Refusal(verdict, mark);
+  if (!refusal.empty()) {
+    user.ShowMessage(MessageKind::Warning, refusal + kNotReleased, MessageButtons::Ok);
+    return kExitRefused;
+  }
+  user.ShowMessage(MessageKind::Information,
+                   "選択データの状態\rこのデータは、使用中になっています。\r" +
+                       MarkText(dm, folder, mark.Mark()),
+                   MessageButtons::Ok);
+  if (!Confirmed(options, err)) return kExitRefused;
+  mark.Clear();
+  user.ShowMessage(MessageKind::Information, "データの状態を解除しました。\r", MessageButtons::Ok);
+  return kExitDone;
+}
+
+}  // namespace
+
+std::string ReleaseAdvice(const std::string& dataFolder) {
+  return "前回、異常終了した場合は、このデータを使用しているプログラムがないことを確かめて、次の"
+         "コマンドでデータの状態をクリアして下さい。\r　suirei-rendo-cli release --data " +
+         ShellQuoted(dataFolder);
+}
+
+int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
+  TStderrUserPort user(err);
+  const auto mutex = TakeInstanceMutex(user);
+  if (!mutex) {
+    user.ShowMessage(MessageKind::Warning, kNotReleased, MessageButtons::Ok);
+    return kExitRefused;
+  }
+  const auto state = CreateMainFormState({}, platform::ExecutableDir(), user);
+  if (!state) return kExitRefused;
+  if (!RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
+                                SysInfo(), user))
+    return kExitRefused;
+  // The mark lives in the information file of standalone operation only.
+  SysInfo().NetMode = 0;
+  try {
+    db::TDM dm(ModuleSettings(state->environment), user);
+    return Release(dm, options, user, err);
+  } catch (const std::exception& error) {
+    user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + kNotReleased,
+                     MessageButtons::Ok);
+    return kExitRefused;
+  }
+}
+
+}  // namespace suirei::app
