@@ -58,6 +58,7 @@ bool LogOn(db::TDM& dm, const MainFormState& state, const TCliOptions& options,
   if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
   connection.SaveConnectMode(mode);
   if (!dm.fnGetSysDef()) {
+    BeginCleanupAfterInterrupt();
     dm.DeleteLogonInfo();
     return false;
   }

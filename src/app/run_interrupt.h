@@ -1,9 +1,9 @@
 #pragma once
 // The command line's interrupts: Ctrl-C, SIGTERM or a closed terminal stop a run at its next
 // safe point, and the run unwinds through its normal cleanup (the file complete or absent,
-// the data set released, the logon entry removed). The statement running when the signal
-// comes is cancelled, so a long computation does not hold the run up. The wizard never starts
-// the watch: there nothing is ever interrupted.
+// the data set released, the logon entry removed). From the signal until the cleanup begins,
+// every statement that runs is cancelled, so a long computation does not hold the run up. The
+// wizard never starts the watch: there nothing is ever interrupted.
 
 #include <optional>
 #include <stdexcept>
@@ -23,7 +23,8 @@ void StartInterruptWatch();
 bool InterruptRequested();
 // A safe point: throws ERunInterrupted after an interrupt.
 void ThrowIfInterrupted();
-// Before the cleanup: nothing started from now on is cancelled.
+// Before any cleanup (the release, the removal of the logon entry): nothing started from now
+// on is cancelled.
 void BeginCleanupAfterInterrupt();
 // A line typed on the terminal `fd` (without its end), or nothing at the end of input or after
 // an interrupt: a question waits for the user, yet Ctrl-C still ends it.

@@ -27,7 +27,8 @@ void BlockInterruptSignals() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-InterruptWatch::InterruptWatch(std::function<void()> onFirst) : onFirst_(std::move(onFirst)) {
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupted)
+    : onInterrupted_(std::move(onInterrupted)) {
   // Also here, in case the caller forgot: a signal must never reach a thread that can take it.
   BlockInterruptSignals();
   thread_ = std::thread([this] { Watch(); });
@@ -46,11 +47,18 @@ int InterruptWatch::ExitStatus() const {
 
 void InterruptWatch::Watch() {
   const sigset_t set = WatchedSignals();
+  // Once interrupted, the callback runs again every tenth of a second: what it stops may only
+  // begin after the signal.
+  const timespec repeat{0, 100'000'000};
   while (!stopping_) {
-    int number = 0;
-    if (sigwait(&set, &number) != 0 || number == kWakeSignal) continue;
-    int none = 0;
-    if (signal_.compare_exchange_strong(none, number) && onFirst_) onFirst_();
+    const bool interrupted = signal_.load() != 0;
+    const int number = sigtimedwait(&set, nullptr, interrupted ? &repeat : nullptr);
+    if (stopping_ || number == kWakeSignal) continue;
+    if (number > 0) {
+      int none = 0;
+      signal_.compare_exchange_strong(none, number);
+    }
+    if (signal_.load() != 0 && onInterrupted_) onInterrupted_();
   }
 }
 

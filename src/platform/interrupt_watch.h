@@ -4,9 +4,10 @@
 // before it ends, so it never lets a signal handler run in the middle of its work (nor the
 // database client's own handlers, which shut the engine down under the running statements):
 // the signals are blocked in every thread and taken by one watcher thread (sigwait), which
-// records the first one and calls back, so that a long statement can be cancelled. The work
-// asks at its safe points and unwinds through its normal cleanup. Later signals are recorded
-// by nothing: the cleanup that the first one started is never cut short.
+// records the first one and calls back, so that a long statement can be cancelled; it calls
+// back again every tenth of a second, since a statement may begin just after the signal. The
+// work asks at its safe points and unwinds through its normal cleanup. Later signals change
+// nothing: the cleanup that the first one started is never cut short.
 //
 // A closed pipe is an ordinary write error: SIGPIPE is ignored.
 
@@ -22,8 +23,9 @@ void BlockInterruptSignals();
 
 class InterruptWatch {
  public:
-  // Starts the watcher; `onFirst` runs on the watcher thread at the first signal.
-  explicit InterruptWatch(std::function<void()> onFirst);
+  // Starts the watcher; `onInterrupted` runs on the watcher thread at the first signal and
+  // every tenth of a second after it, until the watch ends.
+  explicit InterruptWatch(std::function<void()> onInterrupted);
   ~InterruptWatch();
   InterruptWatch(const InterruptWatch&) = delete;
   InterruptWatch& operator=(const InterruptWatch&) = delete;
@@ -36,7 +38,7 @@ class InterruptWatch {
  private:
   void Watch();
 
-  std::function<void()> onFirst_;
+  std::function<void()> onInterrupted_;
   std::atomic<int> signal_{0};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

@@ -105,7 +105,8 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
                                                            RunMoment moment) const {
   using namespace std::chrono_literals;
   if (moment == RunMoment::Computation) ExecuteOnUserDatabase(kEndlessComputation);
-  if (moment == RunMoment::Logon) ExecuteOnSystemDatabase(kEndlessLogon);
+  if (moment == RunMoment::Logon || moment == RunMoment::Start)
+    ExecuteOnSystemDatabase(kEndlessLogon);
   auto process = Start(args, moment == RunMoment::SummaryOnFullPipe ? StdoutKind::FullPipe
                                                                     : StdoutKind::File);
   bool reached = true;
@@ -121,6 +122,10 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
       // Nothing shows the logon from outside; a signal that comes earlier cancels it as well.
       std::this_thread::sleep_for(1s);
       break;
+    case RunMoment::Start:
+      // The program blocks the signals before it starts its first thread.
+      reached = process->WaitUntil([&] { return process->Threads() >= 2; }, 20s);
+      break;
     case RunMoment::SummaryOnFullPipe:
       // Marked in use at the opening, just before the summary that then waits for ever.
       reached = process->WaitUntil([&] { return InfoStatus() == "2"; }, 20s);
@@ -133,6 +138,13 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
 
 CliResult CliInstallation::Release(const std::vector<std::string>& args) const {
   return Run(Command("release", args, "") + " </dev/null");
+}
+
+void CliInstallation::UseServer(const std::string& host) const {
+  text::IniFile ini(layout_.connectionIni);
+  ini.WriteString("SERVER", "HOSTNAME", host);
+  ini.WriteString("SERVER", "SYSDIR", SystemDataDir().string());
+  ini.UpdateFile();
 }
 
 void CliInstallation::ExecuteOnUserDatabase(const std::string& sql, int rec) const {

@@ -19,6 +19,7 @@ namespace suirei::testing {
 enum class RunMoment {
   Computation,        // the computation, made endless, runs
   Logon,              // the logon procedure, made endless, runs
+  Start,              // a second thread runs; the logon, made endless, is still to come
   SummaryOnFullPipe,  // the data set is open and marked in use; the summary waits for a reader
 };
 
@@ -56,6 +57,10 @@ class CliInstallation {
   std::filesystem::path StderrFile() const { return scratch_.path() / "stderr.txt"; }
   // `args` follow "release"; standard input is not a terminal.
   CliResult Release(const std::vector<std::string>& args) const;
+
+  // The connection settings' SERVER section names the server `host` and the system data folder
+  // as it sees it, for runs with --server.
+  void UseServer(const std::string& host) const;
 
   // DDL or PSQL on the databases, embedded, while no run has them open.
   void ExecuteOnUserDatabase(const std::string& sql, int rec = 1) const;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli_installation.h"
+#include "fb/fb_server.h"
 
 namespace suirei::testing {
 namespace {
@@ -23,19 +24,27 @@ TEST(CliInterruptTest, AnInterruptEndsTheRunWithEverythingReleased) {
     RunMoment moment;
     std::vector<int> signals;  // sent one after the other
     int exitCode;
+    bool server = false;
   } cases[] = {
       {"Ctrl-C during the computation", RunMoment::Computation, {SIGINT}, 130},
       {"SIGTERM during the logon", RunMoment::Logon, {SIGTERM}, 143},
+      {"SIGTERM before the logon begins", RunMoment::Start, {SIGTERM}, 143},
       {"SIGTERM while the summary waits for a reader", RunMoment::SummaryOnFullPipe, {SIGTERM}, 143},
       {"more signals while cleaning up", RunMoment::Computation,
        {SIGINT, SIGTERM, SIGINT, SIGHUP, SIGTERM, SIGINT}, 130},
+      {"Ctrl-C during the computation on a server", RunMoment::Computation, {SIGINT}, 130, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CliInstallation install(CliInstallation::Sample("a_corporation"));
     const std::string settings = install.LinkSettingsText();
     const fs::path out = install.Root() / "documents" / "out.xml";
-    auto process = install.StartAndReach(install.GenerateArgs(out), c.moment);
+    auto args = install.GenerateArgs(out);
+    if (c.server) {
+      install.UseServer(db::fb::testing::LoopbackHost());
+      args.push_back("--server");
+    }
+    auto process = install.StartAndReach(args, c.moment);
     for (int number : c.signals) {
       process->Signal(number);
       std::this_thread::sleep_for(2ms);

@@ -95,6 +95,15 @@ bool CliProcess::WaitUntil(const std::function<bool()>& done,
   });
 }
 
+int CliProcess::Threads() const {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid_) + "/task", error), end;
+       !error && it != end; it.increment(error))
+    ++count;
+  return count;
+}
+
 void CliProcess::Signal(int number) const { kill(pid_, number); }
 
 std::optional<ProcessEnd> CliProcess::Wait(std::chrono::milliseconds timeout) {

@@ -36,6 +36,8 @@ class CliProcess {
 
   // True once `done` answers true (asked every 20 ms; an exception counts as false).
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) const;
+  // How many threads the process runs now (0 once it has ended).
+  int Threads() const;
   void Signal(int number) const;
   // Nothing when it still runs after `timeout` (it is then killed).
   std::optional<ProcessEnd> Wait(std::chrono::milliseconds timeout);

@@ -8,7 +8,6 @@
 #include "db/fb/attachment.h"
 #include "db/fb/transaction.h"
 #include "fb/fb_server.h"
-#include "text/ini_file.h"
 
 namespace suirei::testing {
 namespace {
@@ -102,13 +101,7 @@ TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
   auto description = CliInstallation::Sample("a_corporation");
   const std::string host = db::fb::testing::LoopbackHost();
   const CliInstallation install(description);
-  // The SERVER section names the loopback server and the system data folder as it sees it.
-  {
-    text::IniFile ini(install.Layout().connectionIni);
-    ini.WriteString("SERVER", "HOSTNAME", host);
-    ini.WriteString("SERVER", "SYSDIR", install.SystemDataDir().string());
-    ini.UpdateFile();
-  }
+  install.UseServer(host);
   const fs::path embedded = install.Root() / "documents" / "embedded.xml";
   const fs::path server = install.Root() / "documents" / "server.xml";
   ASSERT_EQ(install.Generate(Args(install, embedded)).exitCode, 0);

@@ -48,6 +48,7 @@ void CancelRunningOperations() noexcept {
 void HoldCancellations() noexcept {
   const std::lock_guard lock(Guard());
   held = true;
+  if (!requested) return;
   // Disabling drops a pending request; enabling again leaves the attachment as it was.
   for (Firebird::IAttachment* handle : Tracked()) {
     Cancel(handle, fb_cancel_disable);
@@ -60,9 +61,6 @@ namespace detail {
 void Track(Firebird::IAttachment* handle) {
   const std::lock_guard lock(Guard());
   Tracked().push_back(handle);
-  // A connection made after the request (the request came between two steps): its first
-  // statement is cancelled rather than run to its end.
-  if (requested && !held) Cancel(handle, fb_cancel_raise);
 }
 
 void Untrack(Firebird::IAttachment* handle) noexcept {

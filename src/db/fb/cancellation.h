@@ -4,9 +4,8 @@
 // of the process is known here, so that a watcher thread can cancel the statement that runs on
 // any of them (it then fails with FbError 335544794, "operation was cancelled", and the work
 // unwinds as after any database error). Before its cleanup the program holds cancellations:
-// later requests are ignored, and one that found no running statement (the engine keeps it
-// for the next statement) is dropped, so the release of the data set and the removal of the
-// logon entry are never cancelled themselves.
+// later requests are ignored (and any the engine still keeps is dropped), so the release of
+// the data set and the removal of the logon entry are never cancelled themselves.
 
 namespace Firebird {
 class IAttachment;
@@ -14,8 +13,8 @@ class IAttachment;
 
 namespace suirei::db::fb {
 
-// Any thread: cancels the running statement of every connected attachment, and the first
-// statement of every attachment connected later, unless held.
+// Any thread: cancels the running statement of every connected attachment, unless held. The
+// engine forgets a request that finds no statement running: call again while it matters.
 void CancelRunningOperations() noexcept;
 // The thread that owns the attachments, before its cleanup: see above. Not undone.
 void HoldCancellations() noexcept;
