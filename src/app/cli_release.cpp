@@ -89,7 +89,11 @@ int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std:
                    "選択データの状態\rこのデータは、使用中になっています。\r" +
                        MarkText(dm, folder, mark.Mark()),
                    MessageButtons::Ok);
-  if (!Confirmed(options, err)) return kExitRefused;
+  if (!Confirmed(options, err)) {
+    if (InterruptRequested()) err << '\n' << ERunInterrupted().what() << '\n';
+    user.ShowMessage(MessageKind::Information, kNotReleased, MessageButtons::Ok);
+    return kExitRefused;
+  }
   mark.Clear();
   user.ShowMessage(MessageKind::Information, "データの状態を解除しました。\r", MessageButtons::Ok);
   return kExitDone;
@@ -119,7 +123,9 @@ int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   SysInfo().NetMode = 0;
   try {
     db::TDM dm(ModuleSettings(state->environment), user);
-    return Release(dm, options, user, err);
+    const int exitCode = Release(dm, options, user, err);
+    // Ctrl-C at the question: nothing was cleared, and the status says why.
+    return InterruptRequested() && exitCode != kExitDone ? InterruptExitStatus() : exitCode;
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + kNotReleased,
                      MessageButtons::Ok);
