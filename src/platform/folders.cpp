@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -100,6 +101,15 @@ fs::path LockDir() {
 
 fs::path RegistryStorePath() {
   return EnvPath("SUIREI_REGISTRY").value_or("/etc/suirei/registry.ini");
+}
+
+std::optional<std::string> UnreadableFolderReason(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == EACCES ? std::optional<std::string>(std::strerror(errno)) : std::nullopt;
+  if (!S_ISDIR(st.st_mode)) return std::nullopt;
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
 }
 
 const std::vector<fs::path>& SystemDirectories() {

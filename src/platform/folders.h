@@ -11,6 +11,8 @@
 // An empty result means the folder cannot be had; callers decide what follows.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace suirei::platform {
@@ -27,6 +29,9 @@ std::filesystem::path ExecutableDir();
 // take a mutex). /tmp/suirei-lock is the default when /run/lock is missing or not writable.
 std::filesystem::path LockDir();
 std::filesystem::path RegistryStorePath();
+// Why this user cannot list or enter the folder, in the system's words; nothing when it can or
+// when there is no such folder. A folder that cannot be read looks empty to every later test.
+std::optional<std::string> UnreadableFolderReason(const std::filesystem::path& folder);
 // The system folders that must never be deleted, moved or overwritten: "/", "/bin", "/boot",
 // "/dev", "/etc", "/lib", "/lib64", "/proc", "/root", "/sbin", "/sys", "/usr", "/var". They stand
 // in for the Windows system directory of the safe-path rule.

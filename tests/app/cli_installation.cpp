@@ -13,11 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+const auto& Quoted = testkit::ShellQuoted;
 
 db::fb::ConnectParams LocalParams() {
   db::fb::ConnectParams params;
@@ -44,12 +40,15 @@ CliInstallation::CliInstallation(const nlohmann::json& description)
 }
 
 CliResult CliInstallation::Generate(const std::vector<std::string>& args,
-                                    const std::string& password) const {
+                                    const std::string& password, const CliCall& call) const {
   const fs::path errFile = scratch_.path() / "stderr.txt";
-  std::string command = "env -u SUIREI_RENDO_PASSWORD";
+  std::string command;
+  if (!call.workingDir.empty()) command = "cd " + Quoted(call.workingDir.string()) + " && ";
+  command += "env -u SUIREI_RENDO_PASSWORD";
   for (const auto& [name, folder] : layout_.Environment())
     command += " " + name + "=" + Quoted(folder.string());
   command += " SUIREI_RENDO_PASSWORD=" + Quoted(password);
+  for (const auto& [name, value] : call.environment) command += " " + name + "=" + Quoted(value);
   command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate";
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " 2>" + Quoted(errFile.string());

@@ -19,6 +19,13 @@ struct CliResult {
   std::string err;  // standard error
 };
 
+// How a run is started beyond its arguments.
+struct CliCall {
+  // Set after the installation's own variables, so they may override them.
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::filesystem::path workingDir;  // empty: the test's own
+};
+
 class CliInstallation {
  public:
   // A description of zaimudb's samples ("a_corporation" ...).
@@ -33,7 +40,8 @@ class CliInstallation {
   std::filesystem::path WorkingFile() const { return layout_.workTemp / "SrRendo.ini"; }
 
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
-  CliResult Generate(const std::vector<std::string>& args, const std::string& password = "") const;
+  CliResult Generate(const std::vector<std::string>& args, const std::string& password = "",
+                     const CliCall& call = {}) const;
 
   // What the runs leave in the databases (read embedded after the program has ended).
   int LogonEntries() const;

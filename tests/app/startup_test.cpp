@@ -136,9 +136,15 @@ TEST_F(StartupTest, EachReasonToEndBeforeTheWindowIsTold) {
       {"product too old", [this] { InstallProductVersion("7.9.99"); }, {},
        "このアプリケーションはインストールされている「レドラ財務」のバージョンに対応していません。\r"
        "バージョン:8.0.0以降をインストールしてください。\r\rアプリケーションを強制終了します。"},
-      {"product not installed", [] {}, {},
-       "このアプリケーションはインストールされている「レドラ財務」のバージョンに対応していません。\r"
-       "バージョン:8.0.0以降をインストールしてください。\r\rアプリケーションを強制終了します。"},
+      {"no registry store", [] {}, {},
+       "「レドラ財務」のレジストリ情報が見つかりませんでした。\r参照先: " +
+           (dir_ / "registry.ini").string() +
+           "\r(場所は環境変数 SUIREI_REGISTRY で指定できます)\r\rアプリケーションを強制終了します。"},
+      {"product not in the registry store",
+       [this] { testkit::WriteFileBytes(dir_ / "registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"); },
+       {},
+       "レジストリ情報に「レドラ財務」のバージョンが登録されていません。\r参照先: " +
+           (dir_ / "registry.ini").string() + "\r\rアプリケーションを強制終了します。"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir_ / "registry.ini");

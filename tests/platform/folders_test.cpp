@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -112,6 +113,45 @@ TEST(Folders, SystemDirectoriesAreNormalisedAbsolutePathsIncludingTheRoot) {
     EXPECT_EQ(dir, dir.lexically_normal()) << dir;
     EXPECT_TRUE(dir == "/" || dir.has_filename()) << dir;
   }
+}
+
+// Root may read every folder: the question is asked as an ordinary user then, in a child.
+bool UnreadableForAnOrdinaryUser(const fs::path& folder) {
+  if (::geteuid() != 0) return UnreadableFolderReason(folder).has_value();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(UnreadableFolderReason(folder).has_value() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) throw std::runtime_error("no ordinary user");
+  return WEXITSTATUS(status) == 1;
+}
+
+TEST(Folders, UnreadableFoldersAreToldApartFromMissingOnes) {
+  ScratchDir scratch;
+  fs::permissions(scratch.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const struct Case {
+    const char* name;
+    fs::perms mode;
+    bool unreadable;
+  } cases[] = {
+      {"readable", fs::perms::all, false},
+      {"no permission at all", fs::perms::none, true},
+      {"can be entered but not listed", fs::perms::others_exec, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = scratch / c.name;
+    fs::create_directory(folder);
+    fs::permissions(folder, c.mode);
+    EXPECT_EQ(UnreadableForAnOrdinaryUser(folder), c.unreadable);
+  }
+  EXPECT_FALSE(UnreadableForAnOrdinaryUser(scratch / "missing"));
+  EXPECT_TRUE(UnreadableForAnOrdinaryUser(scratch / "no permission at all" / "below"))
+      << "a folder behind an unreadable one";
 }
 
 }  // namespace
