@@ -1,0 +1,104 @@
+// What suirei-rendo-cli survives as a hostile user or a failing system would test it: the file
+// is complete or absent, the books and the files the program does not own stay as they were.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "cli_installation.h"
+
+namespace suirei::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
+                              const std::string& op = "9999") {
+  return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
+}
+
+bool IsCompleteXml(const fs::path& file) {
+  return testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(file.string()) + " 2>&1")
+             .exitCode == 0;
+}
+
+// A file system of 64 KiB mounted for the scope (root only, as in CI).
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Takes every free block.
+  void Fill() const {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const SmallFileSystem disk(install.Root() / "documents" / "small");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  const fs::path out = install.Root() / "documents" / "small" / "out.xml";
+  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0);
+  const std::string earlier = testkit::ReadFileBytes(out);
+  disk.Fill();
+
+  const CliResult result = install.Generate(Args(install, out));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+  EXPECT_EQ(testkit::ReadFileBytes(out), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 2)
+      << "no temporary file left beside it";
+  EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, SqlInTheOperatorCodeIsOnlyAWrongCode) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  for (const char* code : {"9999' OR '1'='1", "1; DELETE FROM LOGONUSERLIST", "9999--"}) {
+    SCOPED_TRACE(code);
+    const CliResult result = install.Generate(Args(install, out, code));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("コードまたはパスワードが違います。"));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0) << "operators and logons intact";
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, DamagedSettingsFilesAreNamedAndKept) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  const std::string garbage = "[LOCAL]\r\nHOSTNAME=\xE3\x06\xFF\r\n";
+  for (const fs::path& file : {install.Layout().connectionIni, install.DataFolder() / "ldacc.ini"}) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string sound = testkit::ReadFileBytes(file);
+    testkit::WriteFileBytes(file, garbage);
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(file.string() + " を読み込めません"));
+    EXPECT_EQ(testkit::ReadFileBytes(file), garbage) << "left for the user to repair";
+    EXPECT_FALSE(fs::exists(out));
+    testkit::WriteFileBytes(file, sound);
+  }
+  const CliResult repaired = install.Generate(Args(install, out));
+  EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+  EXPECT_TRUE(IsCompleteXml(out));
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+}  // namespace
+}  // namespace suirei::testing
