@@ -21,6 +21,12 @@ std::vector<std::string> Args(const CliInstallation& install, const fs::path& ou
   return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
 }
 
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Overwrites 16 KiB inside the file, about a third of the way in.
 void Damage(const fs::path& file) {
   std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -106,6 +112,29 @@ TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
   EXPECT_EQ(install.LinkSettingsText(), testkit::ReadFileBytes(install.WorkingFile()));
   EXPECT_EQ(install.InfoStatus(), "1");
   EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+// The file is written through a temporary file beside it, whose name must not be longer than
+// the file's own: names up to the file system's 255 bytes are written.
+TEST(CliTest, OutputNamesAsLongAsTheFileSystemAllowsAreWritten) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path folder = install.Root() / "long names";
+  fs::create_directory(folder);
+  std::string japanese;
+  for (int i = 0; i < 83; ++i) japanese += "中";
+  const std::string names[] = {std::string(251, 'a') + ".xml", japanese + "ab.xml",
+                               "売上 'a' \"b\".xml"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_LE(name.size(), 255u);
+    const fs::path out = folder / name;
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testkit::RunCommand("xmllint --noout " + ShellQuoted(out) + " 2>&1").exitCode, 0);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), 3u) << "no temporary file is left";
 }
 
 TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
