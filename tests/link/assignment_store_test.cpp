@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/ug_item.h"
 #include "link_db_test.h"
 
@@ -21,6 +23,32 @@ TEST_F(LinkDbTest, LinkSettingsTextTravelsByteForByte) {
   LoadLinkSettingsText(Dm(), WorkingFile());
   EXPECT_EQ(testkit::ReadFileBytes(WorkingFile()), bytes);
   EXPECT_TRUE(user_.messages.empty());
+}
+
+// A link in place of the working file is someone's trap: no step reads or writes through it,
+// and the stored text stays as it was.
+TEST_F(LinkDbTest, NoStepWorksThroughALinkInPlaceOfTheWorkingFile) {
+  const std::string stored = LinkSettingsBlob();
+  const auto victim = scratch_ / "victim.ini";
+  const std::string precious = text::Utf8ToCp932("[UG_主要科目]\r\nURIKAKEKIN=122,\r\n");
+  testkit::WriteFileBytes(victim, precious);
+  std::filesystem::create_symlink(victim, WorkingFile());
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+  } cases[] = {
+      {"load", [&] { LoadLinkSettingsText(Dm(), WorkingFile()); }},
+      {"store", [&] { SaveLinkSettingsText(Dm(), WorkingFile()); }},
+      {"migrate", [&] { Migrate(Dm(), WorkingFile()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_ANY_THROW(c.step());
+    EXPECT_EQ(testkit::ReadFileBytes(victim), precious);
+    EXPECT_TRUE(std::filesystem::is_symlink(WorkingFile()));
+  }
+  EXPECT_EQ(LinkSettingsBlob(), stored);
+  EXPECT_EQ(ItemRows(), kStoredRows);
 }
 
 TEST_F(LinkDbTest, NoSettingsRowReadsAsEmptyTextAndIsNotCreated) {
