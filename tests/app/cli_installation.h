@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
 #include "support/testkit.h"
 #include "zaimudb/installation.h"
 
@@ -37,7 +38,10 @@ class CliInstallation {
   const std::filesystem::path& Root() const { return layout_.target; }
   const std::filesystem::path& SystemDataDir() const { return layout_.sysDir; }
   std::filesystem::path DataFolder(int rec = 1) const { return layout_.DataFolder(rec); }
-  std::filesystem::path WorkingFile() const { return layout_.workTemp / "SrRendo.ini"; }
+  // The working file in the user's own folder inside the installation's TEMP.
+  std::filesystem::path WorkingFile() const {
+    return layout_.workTemp / platform::UserTempDirName() / "SrRendo.ini";
+  }
 
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
   CliResult Generate(const std::vector<std::string>& args, const std::string& password = "",

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "cli_installation.h"
 #include "db/fb/attachment.h"
@@ -25,6 +26,12 @@ using ::testing::HasSubstr;
 std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
                               const std::string& op = "9999") {
   return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
+}
+
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 // Overwrites 16 KiB inside the file, about a third of the way in.
@@ -112,6 +119,86 @@ TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
   EXPECT_EQ(install.LinkSettingsText(), testkit::ReadFileBytes(install.WorkingFile()));
   EXPECT_EQ(install.InfoStatus(), "1");
   EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+// The temporary folder is shared by every user. What another user leaves there (a link to a
+// victim file, a leftover that cannot be written, a folder laid out in our name) must neither
+// be written through nor block the run.
+TEST(CliTest, TheWorkingFileLiesInAFolderOnlyItsUserCanReach) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path temp = install.Layout().workTemp;
+  const fs::path victim = install.Root() / "victim.txt";
+  const fs::path own = install.WorkingFile().parent_path();
+  struct Case {
+    const char* name;
+    std::function<void()> lay;
+    const char* refusal;  // nullptr: the file is written
+  } cases[] = {
+      {"a link to a victim under the old shared name",
+       [&] { fs::create_symlink(victim, temp / "SrRendo.ini"); }, nullptr},
+      {"a leftover that cannot be written under the old shared name",
+       [&] { fs::create_directory(temp / "SrRendo.ini"); }, nullptr},
+      {"a link in place of the user's folder",
+       [&] {
+         fs::create_directory(temp / "trap");
+         fs::permissions(temp / "trap", fs::perms::owner_all);
+         fs::create_symlink(victim, temp / "trap" / "SrRendo.ini");
+         fs::create_directory_symlink(temp / "trap", own);
+       },
+       "シンボリックリンクです"},
+      {"the user's folder open to everyone",
+       [&] {
+         fs::create_directory(own);
+         fs::permissions(own, fs::perms::all);
+         fs::create_symlink(victim, own / "SrRendo.ini");
+       },
+       "他のユーザーも使えるモードです (0777)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(temp)) fs::remove_all(entry.path());
+    testkit::WriteFileBytes(victim, "precious");
+    c.lay();
+    const fs::path out = install.Root() / "documents" / "out.xml";
+    fs::remove(out);
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(testkit::ReadFileBytes(victim), "precious");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(install.LinkSettingsText(), testkit::ReadFileBytes(install.WorkingFile()));
+      EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    } else {
+      EXPECT_NE(result.exitCode, 0);
+      EXPECT_THAT(result.err, HasSubstr("作業フォルダ " + own.string() + " は使えません: "));
+      EXPECT_THAT(result.err, HasSubstr(c.refusal));
+      EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(install.InfoStatus(), "1");
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
+}
+
+// The file is written through a temporary file beside it, whose name must not be longer than
+// the file's own: names up to the file system's 255 bytes are written.
+TEST(CliTest, OutputNamesAsLongAsTheFileSystemAllowsAreWritten) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path folder = install.Root() / "long names";
+  fs::create_directory(folder);
+  std::string japanese;
+  for (int i = 0; i < 83; ++i) japanese += "中";
+  const std::string names[] = {std::string(251, 'a') + ".xml", japanese + "ab.xml",
+                               "売上 'a' \"b\".xml"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_LE(name.size(), 255u);
+    const fs::path out = folder / name;
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testkit::RunCommand("xmllint --noout " + ShellQuoted(out) + " 2>&1").exitCode, 0);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), 3u) << "no temporary file is left";
 }
 
 TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
