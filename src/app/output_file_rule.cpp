@@ -8,7 +8,6 @@
 #include "app/startup_environment.h"
 #include "core/ascii_case.h"
 #include "core/sys_info.h"
-#include "link/link_settings_file.h"
 
 namespace suirei::app {
 namespace {
@@ -86,9 +85,8 @@ std::vector<fs::path> InstallationFolders(const StartupEnvironment& env, const T
   std::vector<fs::path> folders = {env.dataDir, env.iniDir, env.logDir, env.tempDir};
   if (!sys.SysDir.empty()) folders.emplace_back(sys.SysDir);
   if (!dataFolder.empty()) folders.push_back(dataFolder);
-  // The working folder, when it is one of our own rather than the shared temporary folder.
-  const fs::path working = link::WorkingFilePath(env.workTempDir).parent_path();
-  if (Resolved(working) != Resolved(env.workTempDir)) folders.push_back(working);
+  // The user's own working folder inside the temporary folder.
+  if (!env.workTempDir.empty()) folders.push_back(env.workTempDir);
   return folders;
 }
 

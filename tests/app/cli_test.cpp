@@ -263,6 +263,8 @@ TEST(CliTest, OutputsThatAreNotIntermediateFilesAreRefusedAndLeftAsTheyWere) {
       {"a link to the company's database", documents / "report.xml", kForeign},
       {"a new file in the data set's folder", install.DataFolder() / "out.xml", kInstallation},
       {"a new file in the log folder", install.Layout().logDir / "out.xml", kInstallation},
+      {"a new file in the working folder", install.WorkingFile().parent_path() / "out.xml",
+       kInstallation},
       {"a FIFO", documents / "fifo.xml", "通常のファイルではありません"},
       {"a text file", documents / "notes.txt", kNotIntermediate},
       {"XML of another kind", documents / "other.xml", kNotIntermediate},
