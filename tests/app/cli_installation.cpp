@@ -29,8 +29,8 @@ nlohmann::json CliInstallation::Sample(const std::string& name) {
   return nlohmann::json::parse(in);
 }
 
-CliInstallation::CliInstallation(const nlohmann::json& description)
-    : layout_(scratch_.path() / "install") {
+CliInstallation::CliInstallation(const nlohmann::json& description, const std::string& rootName)
+    : layout_(scratch_.path() / rootName) {
   const fs::path file = scratch_.path() / "description.json";
   testkit::WriteFileBytes(file, description.dump());
   const auto built = testkit::RunCommand(std::string(SUIREI_BIN_DIR) + "/zaimudb build " +

@@ -32,7 +32,9 @@ class CliInstallation {
   // A description of zaimudb's samples ("a_corporation" ...).
   static nlohmann::json Sample(const std::string& name);
 
-  explicit CliInstallation(const nlohmann::json& description);
+  // `rootName`: the installation's folder inside a fresh scratch folder.
+  explicit CliInstallation(const nlohmann::json& description,
+                           const std::string& rootName = "install");
 
   const zaimudb::InstallationLayout& Layout() const { return layout_; }
   const std::filesystem::path& Root() const { return layout_.target; }

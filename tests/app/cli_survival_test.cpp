@@ -5,6 +5,11 @@
 #include <sys/mount.h>
 
 #include "cli_installation.h"
+#include "db/fb/attachment.h"
+#include "db/fb/statement.h"
+#include "db/fb/transaction.h"
+#include "fb/fb_server.h"
+#include "text/ini_file.h"
 
 namespace suirei::testing {
 namespace {
@@ -20,6 +25,20 @@ std::vector<std::string> Args(const CliInstallation& install, const fs::path& ou
 bool IsCompleteXml(const fs::path& file) {
   return testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(file.string()) + " 2>&1")
              .exitCode == 0;
+}
+
+// The damage mark of the data set's row in the data list.
+std::string DataListStatus(const CliInstallation& install) {
+  db::fb::Attachment system;
+  system.Connect((install.SystemDataDir() / "ldaccdef.fdb").string(), {"LEDORA", "qandix"});
+  db::fb::Transaction tr(system);
+  tr.Start();
+  db::fb::Statement st(tr, "SELECT DATA_STATUS FROM DATALIST WHERE REC=1");
+  st.Execute();
+  const std::string status = st.Fetch() ? st.GetString("DATA_STATUS") : "";
+  st.Close();
+  tr.Commit();
+  return status;
 }
 
 // A file system of 64 KiB mounted for the scope (root only, as in CI).
@@ -98,6 +117,31 @@ TEST(CliSurvivalTest, DamagedSettingsFilesAreNamedAndKept) {
   EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
   EXPECT_TRUE(IsCompleteXml(out));
   EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, InstallationInAFolderNamedInJapaneseWorksEmbeddedAndThroughAServer) {
+  // Built by zaimudb in that folder as well.
+  const CliInstallation install(CliInstallation::Sample("a_corporation"), "データ's 翠嶺");
+  {
+    text::IniFile ini(install.Layout().connectionIni);
+    ini.WriteString("SERVER", "HOSTNAME", db::fb::testing::LoopbackHost());
+    ini.WriteString("SERVER", "SYSDIR", install.SystemDataDir().string());
+    ini.UpdateFile();
+  }
+  const fs::path embedded = install.Root() / "documents" / "組込み.xml";
+  const fs::path server = install.Root() / "documents" / "サーバ.xml";
+  for (const fs::path& out : {embedded, server}) {
+    SCOPED_TRACE(out.filename().string());
+    auto args = Args(install, out);
+    if (out == server) args.push_back("--server");
+    const CliResult result = install.Generate(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(IsCompleteXml(out));
+    EXPECT_EQ(install.InfoStatus(), "1") << "released, not marked damaged";
+    EXPECT_EQ(DataListStatus(install), "0");
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
+  EXPECT_EQ(testkit::ReadFileBytes(server), testkit::ReadFileBytes(embedded));
 }
 
 }  // namespace
