@@ -41,12 +41,13 @@ std::string DataListStatus(const CliInstallation& install) {
   return status;
 }
 
-// A file system of 64 KiB mounted for the scope (root only, as in CI).
+// A file system of 64 KiB (or `kib`) mounted for the scope (root only, as in CI).
 class SmallFileSystem {
  public:
-  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+  explicit SmallFileSystem(const fs::path& at, uintmax_t kib = 64) : at_(at) {
     fs::create_directories(at);
-    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+    const std::string options = "size=" + std::to_string(kib) + "k";
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -81,6 +82,31 @@ TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 2)
       << "no temporary file left beside it";
   EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  // The data set's files on a disk with room for nothing more.
+  const fs::path data = install.DataFolder();
+  testkit::ScratchDir saved;
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    fs::copy(entry.path(), saved / entry.path().filename().string());
+    bytes += entry.file_size();
+  }
+  const SmallFileSystem disk(data, bytes / 1024 + 64);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  fs::copy(saved.path(), data, fs::copy_options::recursive);
+  disk.Fill();
+  const fs::path out = install.Root() / "documents" / "out.xml";
+
+  const CliResult result = install.Generate(Args(install, out));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("ユーザーデータベースの接続処理に失敗しました。"));
+  EXPECT_THAT(result.err, HasSubstr("ldacc.ini"));
+  EXPECT_FALSE(fs::exists(out)) << "nothing computed, nothing written";
+  EXPECT_EQ(install.InfoStatus(), "1") << "nothing left marked";
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
