@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "db/fb/attachment.h"
+#include "db/fb/fb_error.h"
 #include "db/fb/service.h"
 #include "fb_fixture.h"
 
@@ -47,6 +48,13 @@ TEST_P(FileNameTest, EveryUseOfANameFindsTheFileTheFileSystemHolds) {
     attachment.Drop();
     EXPECT_FALSE(fs::exists(Path(file)));
     EXPECT_TRUE(fs::is_empty(scratch_ / folder)) << "nothing created beside it under another name";
+    try {
+      attachment.Connect(Db(file), Params());
+      ADD_FAILURE() << "connected to a dropped file";
+    } catch (const FbError& e) {
+      EXPECT_EQ(e.StatusCode(), kIscIoError);
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(Path(file))) << "the message names the file";
+    }
   }
 }
 
