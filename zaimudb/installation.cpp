@@ -1,6 +1,9 @@
 #include "zaimudb/installation.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include "core/sys_info.h"
 #include "platform/registry_store.h"
 #include "text/ini_file.h"
+#include "zaimudb/build_stop.h"
 #include "zaimudb/data_set.h"
 #include "zaimudb/embedded_files.h"
 #include "zaimudb/info_file.h"
@@ -66,6 +70,45 @@ const std::set<std::string> kDataSetKeys{"rec",
                                          "rights",
                                          "members",
                                          "comment"};
+
+// A build in progress lives in ".TARGET.building-XXXXXX" beside the target and holds an
+// exclusive lock on that folder until it ends; a killed build leaves the folder unlocked.
+fs::path StagingPrefix(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".building-");
+}
+
+class StagingLock {
+ public:
+  explicit StagingLock(const fs::path& staging)
+      : fd_(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      std::error_code ignored;
+      fs::remove_all(staging, ignored);
+      throw std::runtime_error("cannot lock the staging folder " + staging.string());
+    }
+  }
+  ~StagingLock() { ::close(fd_); }
+  StagingLock(const StagingLock&) = delete;
+  StagingLock& operator=(const StagingLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Removes what killed builds of the same target left beside it: staging folders of this target
+// whose lock no running build holds. Those of other targets and of live builds stay.
+void RemoveStaleStagingFolders(const fs::path& target) {
+  const std::string prefix = StagingPrefix(target).filename().string();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(entry.path(), ec);
+    ::close(fd);
+  }
+}
 
 // The program takes a data folder's list keys from the components after the first one named
 // DATA or CB_DATA: such a component above the installation would break them.
@@ -195,12 +238,12 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
   const Json totalLines = Json::parse(EmbeddedFile("data/acctotalname.json"));
 
   fs::create_directories(at.target.parent_path());
-  std::string pattern =
-      (at.target.parent_path() / ("." + at.target.filename().string() + ".building-XXXXXX"))
-          .string();
+  RemoveStaleStagingFolders(at.target);
+  std::string pattern = StagingPrefix(at.target).string() + "XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot create a staging folder beside " + at.target.string());
   const fs::path staging = pattern;
+  const StagingLock lock(staging);
   BuildSummary summary;
   try {
     for (const fs::path& folder : {at.iniDir, at.logDir, at.tempDir, at.sysDir, at.documents,
@@ -211,6 +254,7 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
 
     std::vector<ListedDataSet> listed;
     auto build = [&](const DataSet& ds, const fs::path& folder) {
+      ThrowIfStopped();
       fs::create_directories(Staged(folder, at, staging));
       WriteUserDatabase(Staged(folder / "ldacc.fdb", at, staging).string(), ds, totalLines);
       WriteInfoFile(Staged(folder / "ldacc.ini", at, staging), ds);
@@ -225,6 +269,7 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
                         groupId, summary.fileProcedures);
     summary.dataSets = static_cast<int>(listed.size());
     WriteEnvFile(Staged(at.envFile, at, staging), at);
+    ThrowIfStopped();
 
     if (fs::exists(at.target)) fs::remove(at.target);  // an empty folder, checked above
     fs::rename(staging, at.target);

@@ -4,7 +4,8 @@
 //   zaimudb synth [options] OUT.json        writes a large synthetic description
 //
 // Exit status: 0 done, 1 the description was refused (the message names the place), 2 any
-// other failure.
+// other failure, 128 + the signal when stopped by SIGTERM (143) or SIGINT (130); a failed or
+// stopped build leaves nothing behind.
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <iostream>
 
 #include "db/fb/fb_error.h"
+#include "zaimudb/build_stop.h"
 #include "zaimudb/description_error.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   synth->add_option("OUT", out, "the description to write")->required();
 
   CLI11_PARSE(app, argc, argv);
+  suirei::zaimudb::InstallStopSignals();
   try {
     if (*build) return Build(description, target);
     return Synth(options, out);
@@ -84,6 +87,12 @@ int main(int argc, char** argv) {
     std::cerr << "zaimudb: refused: " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {
+    // The engine answers a stop signal by shutting its connections down, so a stopped build
+    // often fails with the engine's error before it reaches its own check.
+    if (const int signal = suirei::zaimudb::StopSignal(); signal != 0) {
+      std::cerr << "zaimudb: stopped by signal " << signal << "; nothing was built\n";
+      return 128 + signal;
+    }
     std::cerr << "zaimudb: failed: " << e.what() << "\n";
     return 2;
   }

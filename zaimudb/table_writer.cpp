@@ -4,6 +4,7 @@
 #include "db/fb/statement.h"
 #include "db/fb/transaction.h"
 #include "text/cp932.h"
+#include "zaimudb/build_stop.h"
 
 namespace suirei::zaimudb {
 
@@ -104,6 +105,7 @@ Value TableWriter::FromJson(const std::string& column, const JsonPlace& cell) co
 
 void TableWriter::Insert(const std::vector<std::pair<std::string, Value>>& row,
                          const std::string& place) {
+  ThrowIfStopped();
   std::string names, markers;
   for (const auto& [column, value] : row) {
     Kind(column, place);

@@ -1,15 +1,16 @@
 #include "app/cli_generate.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 
+#include "app/cli_password.h"
 #include "app/cli_release.h"
 #include "app/connection_ini.h"
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
 #include "app/module_settings.h"
+#include "app/output_file_rule.h"
 #include "app/run_interrupt.h"
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
@@ -21,26 +22,13 @@
 namespace suirei::app {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 2;
-
-// The first line of the password file, or the environment's password; never the command line.
-bool ReadPassword(const TCliOptions& options, std::string& password, UserPort& user) {
-  if (options.passwordFile.empty()) {
-    const char* fromEnv = std::getenv("SUIREI_RENDO_PASSWORD");
-    password = fromEnv ? fromEnv : "";
-    return true;
-  }
-  std::ifstream in(options.passwordFile, std::ios::binary);
-  if (!in) {
-    user.ShowMessage(MessageKind::Error, "パスワードファイルを読み込めません: " + options.passwordFile,
-                     MessageButtons::Ok);
-    return false;
-  }
-  std::getline(in, password);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return true;
-}
+// The file is complete, but the link settings of this run did not reach the data set: the next
+// run starts from the settings stored before.
+constexpr int kExitWrittenSettingsNotStored = 3;
 
 // The logon, the operator's settings and the era table, as at the first showing of the window.
 bool LogOn(db::TDM& dm, const MainFormState& state, const TCliOptions& options,
@@ -111,6 +99,13 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
     // What the window's standard error display would show.
     user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
     exitCode = kExitFailed;
+    if (run.FileWritten()) {
+      user.ShowMessage(MessageKind::Warning,
+                       "中間ファイルは作成されましたが、連動設定を会計データに保存できませんでした。\r"
+                       "次回は前回保存された連動設定から始まります。",
+                       MessageButtons::Ok);
+      exitCode = kExitWrittenSettingsNotStored;
+    }
   }
   BeginCleanupAfterInterrupt();
   run.Shutdown();
@@ -121,18 +116,15 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
 
 }  // namespace
 
-int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& err) {
   TStderrUserPort user(err);
-  std::string password;
-  if (!ReadPassword(options, password, user)) return kExitFailed;
-  // The wizard's file dialog only offers existing folders; here a missing one is bad input,
-  // told before any work is done.
-  const std::filesystem::path outFolder = std::filesystem::absolute(options.outFile).parent_path();
-  if (!std::filesystem::is_directory(outFolder)) {
-    user.ShowMessage(MessageKind::Error, "中間ファイルのフォルダがありません: " + outFolder.string(),
-                     MessageButtons::Ok);
-    return kExitFailed;
-  }
+  const std::optional<std::string> password = ReadCliPassword(given.passwordFile, user);
+  if (!password) return kExitFailed;
+  TCliOptions options = given;
+  // A folder of this machine: relative to where the command was given. On a server the path
+  // is the server's and stays as written.
+  if (!options.server && !options.dataFolder.empty())
+    options.dataFolder = fs::absolute(options.dataFolder).lexically_normal().string();
 
   const auto mutex = TakeInstanceMutex(user);
   if (!mutex) return kExitFailed;
@@ -141,12 +133,19 @@ int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& 
   if (!RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
                                 SysInfo(), user))
     return kExitFailed;
+  // Before any work: a wrong path would be replaced whole by the file.
+  const std::string refusal = RefuseOutputFile(
+      options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder));
+  if (!refusal.empty()) {
+    user.ShowMessage(MessageKind::Error, refusal, MessageButtons::Ok);
+    return kExitFailed;
+  }
 
   int exitCode = kExitFailed;
   {
     db::TDM dm(ModuleSettings(state->environment), user);
     InstallDataCheckHook(dm);
-    exitCode = GenerateOnce(dm, *state, options, password, out, user);
+    exitCode = GenerateOnce(dm, *state, options, *password, out, user);
     RemoveDataCheckHook();
   }
   try {

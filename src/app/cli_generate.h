@@ -17,7 +17,7 @@ struct TCliOptions {
   std::string tax;  // "included", "excluded" or empty for the data set's default
 };
 
-// 0 written, 2 failed.
+// 0 written, 2 failed, 3 written but the link settings not stored back.
 int RunCliGenerate(const TCliOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace suirei::app

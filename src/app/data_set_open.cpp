@@ -4,6 +4,7 @@
 #include "db/data_infomation.h"
 #include "db/data_module.h"
 #include "link/assignment_store.h"
+#include "platform/folders.h"
 #include "text/sjis.h"
 
 namespace suirei::app {
@@ -42,6 +43,14 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder, const std::string&
   if (text::TrimZenkaku(folder).empty()) {
     user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
     return false;
+  }
+  if (dm.Sys().NetMode == 0) {
+    if (const auto reason = platform::UnreadableFolderReason(folder)) {
+      user.ShowMessage(MessageKind::Warning,
+                       "このフォルダを読み込めません。\r" + folder + "\r" + *reason + "\r",
+                       MessageButtons::Yes);
+      return false;
+    }
   }
   if (!dm.OpFExist(folder + "/" + dm.Settings().dataFile, dm.Sys().NetMode)) {
     user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);

@@ -181,6 +181,7 @@ int TLinkRun::Generate() {
   std::exception_ptr pending;
   try {
     WriteFile();
+    fileWritten_ = true;
   } catch (const exporting::EDataExportError& error) {
     user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + error.Detail + "\r",
                      MessageButtons::Ok);

@@ -63,6 +63,8 @@ class TLinkRun {
   // Writes the intermediate file; kGenerationWritten or kGenerationFailed. Errors other than
   // the export's own pass on (after the link settings were stored when the writing returned).
   int Generate();
+  // Whether Generate wrote the file, also when storing the link settings afterwards failed.
+  bool FileWritten() const { return fileWritten_; }
 
   // Runs once, however often it is called.
   void Shutdown();
@@ -81,6 +83,7 @@ class TLinkRun {
   bool shutDown_ = false;
   bool taxExcluded_ = false;
   bool launchedByParent_ = false;
+  bool fileWritten_ = false;
   int startSlotIndex_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/version_check.h"
+#include "platform/folders.h"
 
 namespace suirei::app {
 namespace {
@@ -43,8 +44,26 @@ bool ReadAppInfoOrTell(const std::filesystem::path& appDir, TAppInfoRec& record,
   return true;
 }
 
+// Without any version the product was not found at all: "too old" would send the user looking
+// for an update instead of for the installation's registry store.
+std::string ProductNotFoundText(const std::string& title) {
+  const std::filesystem::path store = platform::RegistryStorePath();
+  std::error_code error;
+  const std::string where = "\r参照先: " + store.string();
+  if (!std::filesystem::exists(store, error))
+    return "「" + title + "」のレジストリ情報が見つかりませんでした。" + where +
+           "\r(場所は環境変数 SUIREI_REGISTRY で指定できます)\r\r" + kForcedEnd;
+  return "レジストリ情報に「" + title + "」のバージョンが登録されていません。" + where + "\r\r" +
+         kForcedEnd;
+}
+
 bool CheckProductVersion(const MainFormState& state, UserPort& user) {
   const auto& exporter = *state.exporter;
+  if (exporter.programVer.empty()) {
+    user.ShowMessage(MessageKind::Error, ProductNotFoundText(state.appInfo.Zaimu.AppTitle),
+                     MessageButtons::Ok);
+    return false;
+  }
   if (VersionSatisfies(exporter.programVer, exporter.minimumVersion)) return true;
   user.ShowMessage(MessageKind::Error,
                    "このアプリケーションはインストールされている「" +

@@ -51,7 +51,7 @@ void ComputeFolders(const TAppInfoRec& appInfo, const fs::path& appDir, StartupE
   env.iniDir = env.dataDir / "ini";
   env.logDir = env.dataDir / "log";
   env.tempDir = env.dataDir / "temp";
-  env.workTempDir = platform::TempDir();
+  env.workTempDir = platform::UserTempDir();
   fs::path documents = platform::UserDocumentsDir();
   if (documents.empty()) documents = appDir;
   env.initialFileDir = documents;
@@ -72,6 +72,7 @@ void CreateFolders(const StartupEnvironment& env) {
     fs::create_directories(*folder, error);
     if (error) throw std::runtime_error(folder->string() + ": " + error.message());
   }
+  platform::EnsurePrivateDir(env.workTempDir);
 }
 
 bool SectionIsBlank(const text::IniFile& ini, const char* section) {

@@ -23,7 +23,9 @@ struct StartupEnvironment {
   std::filesystem::path dataDir;  // common application data + HomeDir
   std::filesystem::path iniDir, logDir, tempDir;
   std::filesystem::path documentsDir;  // user documents + HomeDir
-  std::filesystem::path workTempDir;   // the platform's temporary folder
+  // The user's own folder inside the platform's temporary folder (platform::UserTempDir),
+  // created and checked at start-up; the working file lies there.
+  std::filesystem::path workTempDir;
   std::filesystem::path initialFileDir;  // user documents, where file dialogs start
   std::filesystem::path connectionIniPath;  // dataDir + AppName + ".ini"
   std::string windowsUserName;

@@ -65,10 +65,15 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
     if (markInUse) WriteDataStatus(*this, dataFolder, kStatusInUse);
   } catch (const fb::FbError& e) {
     Report(e, "TDM.fnAccDatConnected", kDatConnectMessage, false);
-    // A file that cannot be read at all is missing or locked rather than damaged.
-    if (e.StatusCode() != fb::kIscIoError) CheckDataBroken(dataHost, dataFolder, true, false);
+    // A data set that could not be marked in use must not be used unmarked.
+    DisconnectQuietly(IBDatabaseDAT);
+    // Only the engine's word that the file is damaged is worth a validation; a path, a
+    // network, a permission or a lock that failed leaves a sound file that must not end up
+    // marked damaged.
+    if (fb::IsDamageError(e)) CheckDataBroken(dataHost, dataFolder, true, false);
   } catch (const std::exception& e) {
     Report(e, "TDM.fnAccDatConnected", kDatConnectMessage, false);
+    DisconnectQuietly(IBDatabaseDAT);
   }
   return IBDatabaseDAT.IsConnected();
 }

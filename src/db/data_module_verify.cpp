@@ -5,12 +5,6 @@
 #include "db/host_hooks.h"
 
 namespace suirei::db {
-namespace {
-
-constexpr long kIscBadDpbContent = 335544325;
-
-}  // namespace
-
 int TDM::CheckDataBroken(const std::string& host, const std::string& folder, bool quiet,
                          bool force) {
   if (!force && sys_.DataCheck != 1) return 1;
@@ -32,11 +26,13 @@ bool TDM::ValidateUserDatabase(int protocol, const std::string& host, const std:
     for (const std::string& line : service.ValidateFull(path))
       if (!line.empty()) sound = false;
   } catch (const fb::FbError& e) {
-    // A file that cannot be opened or validated here (held by another process, or no such
-    // file) says nothing about damage.
-    return e.StatusCode() == kIscBadDpbContent || e.StatusCode() == fb::kIscIoError;
+    // Damage may end the service with an error instead of lines. Any other failure (the file
+    // held by another process, no such file, a name the engine could not read, no server)
+    // means the validation did not run: nothing is known against the file.
+    return !fb::IsDamageError(e);
   } catch (const std::exception&) {
-    return false;
+    // A reply this program could not read says nothing about the file either.
+    return true;
   }
   if (wasConnected) {
     try {

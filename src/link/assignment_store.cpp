@@ -1,8 +1,6 @@
 #include "link/assignment_store.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "db/data_module.h"
@@ -24,20 +22,6 @@ void ShowDatabaseError(db::TDM& dm, const db::fb::FbError& error) {
   dm.User().ShowMessage(MessageKind::Error,
                         std::string("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + error.what() + "\r\r",
                         MessageButtons::Ok);
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + " を読み込めません");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error(path.string() + " に書き込めません");
 }
 
 // Whether HOJOMST has the pair: GAIKYOSYO_ITEM refers to it, so an entry without it cannot be
@@ -111,11 +95,11 @@ void LoadLinkSettingsText(db::TDM& dm, const fs::path& workingFile) {
     scope.Commit();
     throw;
   }
-  WriteBytes(workingFile, bytes);
+  WriteWorkingFileBytes(workingFile, bytes);
 }
 
 void SaveLinkSettingsText(db::TDM& dm, const fs::path& workingFile) {
-  const std::string bytes = ReadBytes(workingFile);
+  const std::string bytes = ReadWorkingFileBytes(workingFile);
   db::fb::TransactionScope scope(dm.IBTransactionDAT);
   try {
     db::fb::Statement st(dm.IBTransactionDAT,
@@ -175,7 +159,7 @@ int WriteItemRows(db::TDM& dm, int block, const std::string& itemNo,
 }
 
 void Migrate(db::TDM& dm, const fs::path& workingFile) {
-  text::IniFile ini(workingFile);
+  text::IniFile ini = OpenWorkingFile(workingFile);
   std::array<std::string, kMainItemCount> mainLists;
   std::array<std::string, kMonthlyColumnCount> monthlyLists;
   bool any = false;

@@ -88,7 +88,7 @@ TGaikyousyoDataMake::TGaikyousyoDataMake(db::TDM& dm, std::filesystem::path work
 }
 
 void TGaikyousyoDataMake::LoadIniLists() {
-  const text::IniFile ini(workingFile_);
+  const text::IniFile ini = OpenWorkingFile(workingFile_);
   Ikouzumi = ini.ReadInteger(kSectionIkou, kKeyIkouzumi, 0);
   for (int i = 0; i < kMainItemCount; ++i) {
     TUG_G_ITEM& item = MainItemValues[static_cast<std::size_t>(i)];

@@ -1,14 +1,13 @@
 #pragma once
-// The working copy of the link settings text: "SrRendo.ini" in the working temporary folder,
-// and the assignment lists in it. A list is stored as codes each followed by a comma and held
+// The working copy of the link settings text: "SrRendo.ini" in the user's own working folder
+// (platform::UserTempDir), and the assignment lists in it. The file is never read or written
+// through a symbolic link: a link there can only be a trap. A list is stored as codes each followed by a comma and held
 // in memory as codes each followed by "\r".
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace suirei::text {
-class IniFile;
-}
+#include "text/ini_file.h"
 
 namespace suirei::link {
 
@@ -17,6 +16,12 @@ inline constexpr std::string_view kWorkingFileName = "SrRendo.ini";
 inline constexpr std::size_t kIniValueLimit = 2047;
 
 std::filesystem::path WorkingFilePath(const std::filesystem::path& workTempDir);
+// The working file as an ini file that refuses a link at its path.
+text::IniFile OpenWorkingFile(const std::filesystem::path& workingFile);
+// The working file's bytes, and its replacement; both refuse a link and throw
+// std::runtime_error naming the file.
+std::string ReadWorkingFileBytes(const std::filesystem::path& workingFile);
+void WriteWorkingFileBytes(const std::filesystem::path& workingFile, const std::string& bytes);
 
 // The list stored under the key (commas become "\r"); empty when the key is missing.
 std::string ReadAssignmentList(const text::IniFile& ini, std::string_view section,

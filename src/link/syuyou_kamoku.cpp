@@ -15,7 +15,7 @@ void TSyuyouKamoku::LoadLayout(int dataType) {
 }
 
 void TSyuyouKamoku::LoadAssignments(const std::filesystem::path& settingsFile) {
-  const text::IniFile ini(settingsFile);
+  const text::IniFile ini = OpenWorkingFile(settingsFile);
   Ikouzumi = ini.ReadInteger(kSectionIkou, kKeyIkouzumi, 0);
   for (TUG_G_IMAGEITEM& item : Items)
     if (!item.ElementName.empty())
@@ -23,7 +23,7 @@ void TSyuyouKamoku::LoadAssignments(const std::filesystem::path& settingsFile) {
 }
 
 void TSyuyouKamoku::SaveAssignments(const std::filesystem::path& settingsFile) const {
-  text::IniFile ini(settingsFile);
+  text::IniFile ini = OpenWorkingFile(settingsFile);
   ini.WriteInteger(kSectionIkou, kKeyIkouzumi, Ikouzumi);
   for (const TUG_G_IMAGEITEM& item : Items)
     if (!item.ElementName.empty())

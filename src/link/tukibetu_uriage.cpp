@@ -40,18 +40,18 @@ void TTukibetuUriage::LoadLayout(int /*dataType*/) {
 }
 
 void TTukibetuUriage::LoadFormKind(const std::filesystem::path& settingsFile) {
-  FormKind = text::IniFile(settingsFile).ReadInteger(kSectionForm, kKeySyurui, 1);
+  FormKind = OpenWorkingFile(settingsFile).ReadInteger(kSectionForm, kKeySyurui, 1);
 }
 
 void TTukibetuUriage::LoadAssignments(const std::filesystem::path& settingsFile) {
-  const text::IniFile ini(settingsFile);
+  const text::IniFile ini = OpenWorkingFile(settingsFile);
   for (TUG_G_IMAGEITEM& cell : Cells)
     if (!cell.ElementName.empty())
       cell.Kamoku = ReadAssignmentList(ini, kSectionMonthly, cell.ElementName);
 }
 
 void TTukibetuUriage::SaveAssignments(const std::filesystem::path& settingsFile) const {
-  text::IniFile ini(settingsFile);
+  text::IniFile ini = OpenWorkingFile(settingsFile);
   ini.WriteInteger(kSectionForm, kKeySyurui, FormKind);
   for (const TUG_G_IMAGEITEM& cell : Cells)
     if (!cell.ElementName.empty())

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -55,6 +58,12 @@ void CreateSharedDir(const fs::path& dir) {
   // that is where the error can be reported with the file's name.
 }
 
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
 }  // namespace
 
 fs::path CommonAppDataDir() {
@@ -79,6 +88,28 @@ fs::path TempDir() {
   return "/tmp";
 }
 
+std::string UserTempDirName() { return "suirei-rendo-" + std::to_string(geteuid()); }
+
+fs::path UserTempDir() { return TempDir() / UserTempDirName(); }
+
+void EnsurePrivateDir(const fs::path& dir) {
+  std::error_code ec;
+  if (dir.has_parent_path() && !fs::exists(dir.parent_path(), ec))
+    fs::create_directories(dir.parent_path(), ec);
+  const int made = mkdir(dir.c_str(), 0700) == 0 ? 0 : errno;
+  struct stat st {};
+  std::string reason;
+  if (made != 0 && made != EEXIST) reason = std::string("作成できません (") + std::strerror(made) + ")";
+  else if (lstat(dir.c_str(), &st) != 0) reason = std::string("調べられません (") + std::strerror(errno) + ")";
+  else if (S_ISLNK(st.st_mode)) reason = "シンボリックリンクです";
+  else if (!S_ISDIR(st.st_mode)) reason = "フォルダではありません";
+  else if (st.st_uid != geteuid()) reason = "他のユーザー (uid " + std::to_string(st.st_uid) + ") のものです";
+  else if ((st.st_mode & 077) != 0) reason = "他のユーザーも使えるモードです (" + ModeText(st.st_mode) + ")";
+  if (reason.empty()) return;
+  throw std::runtime_error("作業フォルダ " + dir.string() + " は使えません: " + reason +
+                           "。\rこのフォルダを削除するか、環境変数 TEMP で別のフォルダを指定してください。");
+}
+
 fs::path ExecutableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -100,6 +131,15 @@ fs::path LockDir() {
 
 fs::path RegistryStorePath() {
   return EnvPath("SUIREI_REGISTRY").value_or("/etc/suirei/registry.ini");
+}
+
+std::optional<std::string> UnreadableFolderReason(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == EACCES ? std::optional<std::string>(std::strerror(errno)) : std::nullopt;
+  if (!S_ISDIR(st.st_mode)) return std::nullopt;
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
 }
 
 const std::vector<fs::path>& SystemDirectories() {

@@ -74,8 +74,9 @@ std::string CannotWrite(const std::filesystem::path& path, const std::string& re
 }
 
 // The whole file, or nothing when it does not exist.
-std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadBytes(const std::filesystem::path& path, LinkPolicy links) {
+  const int noFollow = links == LinkPolicy::Refuse ? O_NOFOLLOW : 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | noFollow);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw EIniFileError(CannotRead(path, SystemError(errno)));
@@ -147,6 +148,7 @@ void CheckWritable(const std::filesystem::path& path, std::string_view section,
 
 struct IniFile::Impl {
   std::filesystem::path path;
+  LinkPolicy links = LinkPolicy::Follow;
   bool exists = false;
   std::vector<std::string> preamble;  // lines before the first section
   std::vector<Section> sections;      // a name may occur twice; lookups take the first match
@@ -202,9 +204,10 @@ struct IniFile::Impl {
   }
 };
 
-IniFile::IniFile(std::filesystem::path path) : impl_(std::make_unique<Impl>()) {
+IniFile::IniFile(std::filesystem::path path, LinkPolicy links) : impl_(std::make_unique<Impl>()) {
   impl_->path = std::move(path);
-  auto bytes = ReadBytes(impl_->path);
+  impl_->links = links;
+  auto bytes = ReadBytes(impl_->path, links);
   if (!bytes) return;
   impl_->Parse(DecodeLines(impl_->path, *bytes));
   impl_->exists = true;
@@ -342,7 +345,7 @@ void IniFile::UpdateFile() {
     throw EIniFileError(CannotWrite(impl_->path, e.what()));
   }
   try {
-    ReplaceFileContents(impl_->path, bytes);
+    ReplaceFileContents(impl_->path, bytes, impl_->links);
   } catch (const std::system_error& e) {
     throw EIniFileError(CannotWrite(impl_->path, e.code().message()));
   }

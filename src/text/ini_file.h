@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/replace_file.h"
+
 namespace suirei::text {
 
 // The file exists but cannot be read, or is not CP932 text, or cannot be written.
@@ -25,8 +27,9 @@ class EIniFileError : public std::runtime_error {
 class IniFile {
  public:
   // Reads the file when it exists; a missing file is an empty ini. Throws EIniFileError when
-  // the file exists but cannot be read or converted: such a file is never rewritten.
-  explicit IniFile(std::filesystem::path path);
+  // the file exists but cannot be read or converted: such a file is never rewritten. With
+  // LinkPolicy::Refuse a symbolic link at the path is neither read nor written through.
+  explicit IniFile(std::filesystem::path path, LinkPolicy links = LinkPolicy::Follow);
   ~IniFile();
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;

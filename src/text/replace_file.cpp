@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace suirei::text {
@@ -15,19 +17,34 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowErrno(int error) { throw std::system_error(error, std::generic_category()); }
 
-fs::path ResolveLink(const fs::path& path) {
+fs::path ResolveLink(const fs::path& path, LinkPolicy links) {
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  if (links == LinkPolicy::Refuse) ThrowErrno(ELOOP);
   return fs::canonical(path);
 }
 
-// A new, empty file beside `target` that no other writer uses.
-int CreateTempBeside(const fs::path& target, fs::path& temp) {
+// Six characters from a 62-letter alphabet, as mkstemp uses; mkstemp itself is not used because
+// it creates the file with mode 0600, and a new file must get the umask's mode like any other.
+std::string RandomSuffix() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::atomic<unsigned> counter{0};
+  std::random_device device;
+  std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                        (static_cast<std::uint64_t>(::getpid()) << 16) ^ counter++;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, value /= kLetters.size()) suffix += kLetters[value % kLetters.size()];
+  return suffix;
+}
+
+// A new, empty file beside `target` that no other writer uses. Its name is short and fixed in
+// length: a name built from the target's would pass the file system's limit of 255 bytes for
+// a target whose name is close to it.
+int CreateTempBeside(const fs::path& target, fs::path& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = target;
-    temp.replace_filename("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                          "." + std::to_string(counter++));
+    temp.replace_filename(".sr" + RandomSuffix());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
@@ -54,8 +71,8 @@ void FillAndClose(int fd, const fs::path& target, std::string_view bytes) {
 
 }  // namespace
 
-void ReplaceFileContents(const fs::path& path, std::string_view bytes) {
-  fs::path target = ResolveLink(path);
+void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolicy links) {
+  fs::path target = ResolveLink(path, links);
   // The rename would replace a read-only file as well.
   if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) ThrowErrno(errno);
   fs::path temp;

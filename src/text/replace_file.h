@@ -8,10 +8,17 @@
 
 namespace suirei::text {
 
-// Writes `bytes` as the new contents of `path`, keeping an existing file's permissions; a
-// symbolic link stays and the file it points to is replaced. A file without write permission
-// is refused, as the platform's ini functions do. Throws std::system_error; leaves no
-// temporary file behind.
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+// What a symbolic link at the path means. Files the user keeps may be links on purpose; a
+// working file in the program's own folder never is, so a link there is someone's trap.
+enum class LinkPolicy { Follow, Refuse };
+
+// Writes `bytes` as the new contents of `path`, keeping an existing file's permissions. With
+// LinkPolicy::Follow a symbolic link stays and the file it points to is replaced; with
+// LinkPolicy::Refuse a link is refused (ELOOP) and nothing is written. A file without write
+// permission is refused, as the platform's ini functions do. The temporary file has a short
+// name of its own (".sr" and six characters), so a file whose name is as long as the file
+// system allows can still be replaced. Throws std::system_error; leaves no temporary file behind.
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+                         LinkPolicy links = LinkPolicy::Follow);
 
 }  // namespace suirei::text

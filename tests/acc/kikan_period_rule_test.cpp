@@ -12,6 +12,9 @@ namespace {
 const TFiscalYear kAprilYear{Ymd(2020, 4, 1), Ymd(2021, 3, 31), 99, 1, Ymd(2020, 4, 1)};
 const TFiscalYear kFromFourthMonth{Ymd(2020, 4, 1), Ymd(2021, 3, 31), 99, 4, Ymd(2020, 7, 1)};
 const TFiscalYear kSixMonths{Ymd(2020, 4, 1), Ymd(2020, 9, 30), 99, 1, Ymd(2020, 4, 1)};
+// Its last month (cell 9) ends no quarter: only the year-end rule takes its closing (cell 10,
+// where the year-end closing of this year lies) along.
+const TFiscalYear kEightMonths{Ymd(2020, 4, 1), Ymd(2020, 11, 30), 99, 1, Ymd(2020, 4, 1)};
 
 // The selector as the wizard prepares it when the data page is left.
 TKikanModel WizardSelector(const TFiscalYear& year) {
@@ -43,6 +46,8 @@ TEST(KikanPeriodRule, AClickChoosesTheEndAndTakesClosingSlotsAlong) {
       {"month after the data start", kFromFourthMonth, 9, 4, 9},
       {"last month of a six-month year", kSixMonths, 6, 0, 7},
       {"quarter end of a six-month year", kSixMonths, 2, 0, 3},
+      {"last month of an eight-month year takes the year end", kEightMonths, 9, 0, 10},
+      {"seventh month of an eight-month year", kEightMonths, 8, 0, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,11 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+const auto& Quoted = testkit::ShellQuoted;
 
 db::fb::ConnectParams LocalParams() {
   db::fb::ConnectParams params;
@@ -54,8 +50,8 @@ nlohmann::json CliInstallation::Sample(const std::string& name) {
   return nlohmann::json::parse(in);
 }
 
-CliInstallation::CliInstallation(const nlohmann::json& description)
-    : layout_(scratch_.path() / "install") {
+CliInstallation::CliInstallation(const nlohmann::json& description, const std::string& rootName)
+    : layout_(scratch_.path() / rootName) {
   const fs::path file = scratch_.path() / "description.json";
   testkit::WriteFileBytes(file, description.dump());
   const auto built = testkit::RunCommand(std::string(SUIREI_BIN_DIR) + "/zaimudb build " +
@@ -66,11 +62,15 @@ CliInstallation::CliInstallation(const nlohmann::json& description)
 
 std::string CliInstallation::Command(const std::string& subcommand,
                                      const std::vector<std::string>& args,
-                                     const std::string& password) const {
-  std::string command = "exec env -u SUIREI_RENDO_PASSWORD";
+                                     const std::string& password, const CliCall& call) const {
+  std::string command;
+  if (!call.workingDir.empty()) command = "cd " + Quoted(call.workingDir.string()) + " && ";
+  // exec: the process started is the program itself, for the tests that signal it.
+  command += "exec env -u SUIREI_RENDO_PASSWORD";
   for (const auto& [name, folder] : layout_.Environment())
     command += " " + name + "=" + Quoted(folder.string());
   command += " SUIREI_RENDO_PASSWORD=" + Quoted(password);
+  for (const auto& [name, value] : call.environment) command += " " + name + "=" + Quoted(value);
   command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli " + subcommand;
   for (const std::string& arg : args) command += " " + Quoted(arg);
   return command;
@@ -90,8 +90,8 @@ std::vector<std::string> CliInstallation::GenerateArgs(const fs::path& out, cons
 }
 
 CliResult CliInstallation::Generate(const std::vector<std::string>& args,
-                                    const std::string& password) const {
-  return Run(Command("generate", args, password));
+                                    const std::string& password, const CliCall& call) const {
+  return Run(Command("generate", args, password, call));
 }
 
 std::unique_ptr<CliProcess> CliInstallation::Start(const std::vector<std::string>& args,

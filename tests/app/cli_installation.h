@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "platform/folders.h"
 #include "support/testkit.h"
 #include "zaimudb/installation.h"
 
@@ -29,24 +30,37 @@ struct CliResult {
   std::string err;  // standard error
 };
 
+// How a run is started beyond its arguments.
+struct CliCall {
+  // Set after the installation's own variables, so they may override them.
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::filesystem::path workingDir;  // empty: the test's own
+};
+
 class CliInstallation {
  public:
   // A description of zaimudb's samples ("a_corporation" ...).
   static nlohmann::json Sample(const std::string& name);
 
-  explicit CliInstallation(const nlohmann::json& description);
+  // `rootName`: the installation's folder inside a fresh scratch folder.
+  explicit CliInstallation(const nlohmann::json& description,
+                           const std::string& rootName = "install");
 
   const zaimudb::InstallationLayout& Layout() const { return layout_; }
   const std::filesystem::path& Root() const { return layout_.target; }
   const std::filesystem::path& SystemDataDir() const { return layout_.sysDir; }
   std::filesystem::path DataFolder(int rec = 1) const { return layout_.DataFolder(rec); }
-  std::filesystem::path WorkingFile() const { return layout_.workTemp / "SrRendo.ini"; }
+  // The working file in the user's own folder inside the installation's TEMP.
+  std::filesystem::path WorkingFile() const {
+    return layout_.workTemp / platform::UserTempDirName() / "SrRendo.ini";
+  }
 
   // The arguments of a run on the data set `rec` of this installation.
   std::vector<std::string> GenerateArgs(const std::filesystem::path& out,
                                         const std::string& op = "9999", int rec = 1) const;
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
-  CliResult Generate(const std::vector<std::string>& args, const std::string& password = "") const;
+  CliResult Generate(const std::vector<std::string>& args, const std::string& password = "",
+                     const CliCall& call = {}) const;
   // The same run in the background; its standard output goes to StdoutFile() or to a pipe.
   std::unique_ptr<CliProcess> Start(const std::vector<std::string>& args, StdoutKind kind,
                                     const std::string& password = "") const;
@@ -75,7 +89,7 @@ class CliInstallation {
   // The shell command that runs the program with `subcommand` and `args` in the installation's
   // environment, without redirections.
   std::string Command(const std::string& subcommand, const std::vector<std::string>& args,
-                      const std::string& password) const;
+                      const std::string& password, const CliCall& call = {}) const;
   CliResult Run(const std::string& command) const;
 
   testkit::ScratchDir scratch_;

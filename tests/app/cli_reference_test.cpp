@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCases{"c_medical", 1, "",
                     {{"c_whole_year", {}}, {"c_whole_year_tax_excluded", {"--tax", "excluded"}}}},
         SampleCases{"d_short_year", 12, "admin",
-                    {{"d_whole_year", {}}, {"d_whole_year_tax_included", {"--tax", "included"}}}}),
+                    {{"d_whole_year", {}},
+                     {"d_whole_year_tax_included", {"--tax", "included"}},
+                     {"d_to_month_8", {"--to-month", "8"}}}}),
     [](const auto& info) { return std::string(info.param.sample); });
 
 }  // namespace

@@ -2,7 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "cli_installation.h"
 #include "db/fb/attachment.h"
@@ -18,6 +25,12 @@ using ::testing::HasSubstr;
 std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
                               const std::string& op = "9999") {
   return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
+}
+
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 // Overwrites 16 KiB inside the file, about a third of the way in.
@@ -97,6 +110,86 @@ TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+// The temporary folder is shared by every user. What another user leaves there (a link to a
+// victim file, a leftover that cannot be written, a folder laid out in our name) must neither
+// be written through nor block the run.
+TEST(CliTest, TheWorkingFileLiesInAFolderOnlyItsUserCanReach) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path temp = install.Layout().workTemp;
+  const fs::path victim = install.Root() / "victim.txt";
+  const fs::path own = install.WorkingFile().parent_path();
+  struct Case {
+    const char* name;
+    std::function<void()> lay;
+    const char* refusal;  // nullptr: the file is written
+  } cases[] = {
+      {"a link to a victim under the old shared name",
+       [&] { fs::create_symlink(victim, temp / "SrRendo.ini"); }, nullptr},
+      {"a leftover that cannot be written under the old shared name",
+       [&] { fs::create_directory(temp / "SrRendo.ini"); }, nullptr},
+      {"a link in place of the user's folder",
+       [&] {
+         fs::create_directory(temp / "trap");
+         fs::permissions(temp / "trap", fs::perms::owner_all);
+         fs::create_symlink(victim, temp / "trap" / "SrRendo.ini");
+         fs::create_directory_symlink(temp / "trap", own);
+       },
+       "シンボリックリンクです"},
+      {"the user's folder open to everyone",
+       [&] {
+         fs::create_directory(own);
+         fs::permissions(own, fs::perms::all);
+         fs::create_symlink(victim, own / "SrRendo.ini");
+       },
+       "他のユーザーも使えるモードです (0777)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(temp)) fs::remove_all(entry.path());
+    testkit::WriteFileBytes(victim, "precious");
+    c.lay();
+    const fs::path out = install.Root() / "documents" / "out.xml";
+    fs::remove(out);
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(testkit::ReadFileBytes(victim), "precious");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(install.LinkSettingsText(), testkit::ReadFileBytes(install.WorkingFile()));
+      EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    } else {
+      EXPECT_NE(result.exitCode, 0);
+      EXPECT_THAT(result.err, HasSubstr("作業フォルダ " + own.string() + " は使えません: "));
+      EXPECT_THAT(result.err, HasSubstr(c.refusal));
+      EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(install.InfoStatus(), "1");
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
+}
+
+// The file is written through a temporary file beside it, whose name must not be longer than
+// the file's own: names up to the file system's 255 bytes are written.
+TEST(CliTest, OutputNamesAsLongAsTheFileSystemAllowsAreWritten) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path folder = install.Root() / "long names";
+  fs::create_directory(folder);
+  std::string japanese;
+  for (int i = 0; i < 83; ++i) japanese += "中";
+  const std::string names[] = {std::string(251, 'a') + ".xml", japanese + "ab.xml",
+                               "売上 'a' \"b\".xml"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_LE(name.size(), 255u);
+    const fs::path out = folder / name;
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testkit::RunCommand("xmllint --noout " + ShellQuoted(out) + " 2>&1").exitCode, 0);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), 3u) << "no temporary file is left";
+}
+
 TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
   auto description = CliInstallation::Sample("a_corporation");
   const std::string host = db::fb::testing::LoopbackHost();
@@ -126,6 +219,163 @@ TEST(CliTest, MonthsWithoutACellAreRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(out));
   }
   EXPECT_EQ(install.InfoStatus(12), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+
+TEST(CliTest, OutputsThatAreNotIntermediateFilesAreRefusedAndLeftAsTheyWere) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path documents = install.Root() / "documents";
+  testkit::WriteFileBytes(documents / "notes.txt", "memo\n");
+  testkit::WriteFileBytes(documents / "other.xml", "<?xml version=\"1.0\"?>\n<OTHER></OTHER>\n");
+  fs::create_symlink(install.DataFolder() / "ldacc.fdb", documents / "report.xml");
+  ASSERT_EQ(::mkfifo((documents / "fifo.xml").c_str(), 0600), 0);
+  const char* kForeign = "データベースや設定ファイルは中間ファイルとして指定できません";
+  const char* kInstallation = "会計データやシステムのフォルダには中間ファイルを作成できません";
+  const char* kNotIntermediate = "中間ファイルではないため、上書きできません";
+  const struct Case {
+    const char* name;
+    fs::path out;
+    const char* message;
+  } cases[] = {
+      {"the company's database", install.DataFolder() / "ldacc.fdb", kForeign},
+      {"the system database", install.SystemDataDir() / "ldaccdef.fdb", kForeign},
+      {"the data set's information file", install.DataFolder() / "ldacc.ini", kForeign},
+      {"the working file", install.WorkingFile(), kForeign},
+      {"a new settings file anywhere", documents / "out.ini", kForeign},
+      {"a link to the company's database", documents / "report.xml", kForeign},
+      {"a new file in the data set's folder", install.DataFolder() / "out.xml", kInstallation},
+      {"a new file in the log folder", install.Layout().logDir / "out.xml", kInstallation},
+      {"a new file in the working folder", install.WorkingFile().parent_path() / "out.xml",
+       kInstallation},
+      {"a FIFO", documents / "fifo.xml", "通常のファイルではありません"},
+      {"a text file", documents / "notes.txt", kNotIntermediate},
+      {"XML of another kind", documents / "other.xml", kNotIntermediate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool regular = fs::is_regular_file(c.out);
+    const std::string before = regular ? testkit::ReadFileBytes(c.out) : "";
+    const CliResult result = install.Generate(Args(install, c.out));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(c.message));
+    EXPECT_THAT(result.err, HasSubstr(c.out.filename().string())) << "names the file";
+    if (regular) EXPECT_EQ(testkit::ReadFileBytes(c.out), before);
+    if (!regular) EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(c.out)));
+  }
+  EXPECT_TRUE(fs::is_fifo(documents / "fifo.xml"));
+  EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  const fs::path relativeData = install.DataFolder().lexically_relative(install.Root());
+  const fs::path missingStore = install.Root() / "no-registry.ini";
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;  // replace or follow the usual ones
+    CliCall call;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"a data folder relative to the working folder",
+       {"--data", relativeData.string()},
+       {{}, install.Root()},
+       0,
+       "中間ファイルが作成されました。"},
+      {"a password file that is a folder",
+       {"--password-file", install.Root().string()},
+       {},
+       2,
+       "パスワードファイルを読み込めません: " + install.Root().string()},
+      {"no registry store of the product",
+       {},
+       {{{"SUIREI_REGISTRY", missingStore.string()}}, {}},
+       2,
+       "レジストリ情報が見つかりませんでした。\n参照先: " + missingStore.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(out);
+    std::vector<std::string> args = Args(install, out);
+    for (std::size_t i = 0; i + 1 < c.options.size(); i += 2) {
+      const auto given = std::find(args.begin(), args.end(), c.options[i]);
+      if (given != args.end()) args.erase(given, given + 2);
+      args.insert(args.end(), {c.options[i], c.options[i + 1]});
+    }
+    const CliResult result = install.Generate(args, "", c.call);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(c.message));
+    EXPECT_EQ(fs::exists(out), c.exitCode == 0);
+  }
+  EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliTest, FileWrittenButSettingsNotStoredHasItsOwnStatus) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "翠嶺's 出力.xml";
+  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0);
+  const std::string stored = install.LinkSettingsText();
+  // Storing the link settings is the last step; here it fails as with a lost server.
+  install.ExecuteOnUserDatabase("CREATE EXCEPTION E_STORE_LOST 'connection lost'");
+  install.ExecuteOnUserDatabase(
+      "CREATE TRIGGER T_STORE_LOST FOR SISETUMST BEFORE UPDATE AS BEGIN EXCEPTION E_STORE_LOST; END");
+  fs::remove(out);
+  const CliResult result = install.Generate(Args(install, out));
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_THAT(result.err, HasSubstr("中間ファイルが作成されました。"));
+  EXPECT_THAT(result.err, HasSubstr("連動設定を会計データに保存できませんでした"));
+  EXPECT_EQ(testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(out.string())).exitCode,
+            0)
+      << "the file is complete";
+  EXPECT_EQ(install.LinkSettingsText(), stored);
+  EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+// What the program prints on its terminal until `expected` appears or the terminal closes.
+std::string ReadTerminalUntil(int terminal, const std::string& expected) {
+  std::string seen;
+  char buffer[256];
+  while (seen.find(expected) == std::string::npos) {
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+TEST(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  const std::vector<std::string> args = {std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli",
+                                         "generate", "--data", install.DataFolder().string(),
+                                         "--out", out.string(), "--operator", "10"};
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::unsetenv("SUIREI_RENDO_PASSWORD");
+    for (const auto& [name, folder] : install.Layout().Environment())
+      ::setenv(name.c_str(), folder.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  EXPECT_THAT(ReadTerminalUntil(terminal, "パスワード: "), HasSubstr("パスワード: "));
+  ASSERT_EQ(::write(terminal, "keiri\n", 6), 6);
+  const std::string rest = ReadTerminalUntil(terminal, "\x01");
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rest;
+  EXPECT_THAT(rest, ::testing::Not(HasSubstr("keiri"))) << "no echo";
+  EXPECT_TRUE(fs::exists(out));
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 

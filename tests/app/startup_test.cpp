@@ -52,7 +52,8 @@ class StartupTest : public ::testing::Test {
       : common_("SUIREI_COMMON_APPDATA", dir_ / "common"),
         documents_("SUIREI_DOCUMENTS", dir_ / "docs"),
         registry_("SUIREI_REGISTRY", dir_ / "registry.ini"),
-        locks_("SUIREI_LOCK_DIR", dir_ / "locks") {
+        locks_("SUIREI_LOCK_DIR", dir_ / "locks"),
+        temp_("TEMP", dir_ / "tmp") {
     std::filesystem::create_directories(appDir_);
     std::filesystem::copy_file(SUIREI_BIN_DIR "/AppInfo.ini", appDir_ / "AppInfo.ini");
   }
@@ -66,7 +67,7 @@ class StartupTest : public ::testing::Test {
 
   ScratchDir dir_;
   std::filesystem::path appDir_ = dir_ / "opt" / "bin";
-  ScopedEnv common_, documents_, registry_, locks_;
+  ScopedEnv common_, documents_, registry_, locks_, temp_;
   RecordingUserPort user_;
 };
 
@@ -136,9 +137,15 @@ TEST_F(StartupTest, EachReasonToEndBeforeTheWindowIsTold) {
       {"product too old", [this] { InstallProductVersion("7.9.99"); }, {},
        "このアプリケーションはインストールされている「レドラ財務」のバージョンに対応していません。\r"
        "バージョン:8.0.0以降をインストールしてください。\r\rアプリケーションを強制終了します。"},
-      {"product not installed", [] {}, {},
-       "このアプリケーションはインストールされている「レドラ財務」のバージョンに対応していません。\r"
-       "バージョン:8.0.0以降をインストールしてください。\r\rアプリケーションを強制終了します。"},
+      {"no registry store", [] {}, {},
+       "「レドラ財務」のレジストリ情報が見つかりませんでした。\r参照先: " +
+           (dir_ / "registry.ini").string() +
+           "\r(場所は環境変数 SUIREI_REGISTRY で指定できます)\r\rアプリケーションを強制終了します。"},
+      {"product not in the registry store",
+       [this] { testkit::WriteFileBytes(dir_ / "registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"); },
+       {},
+       "レジストリ情報に「レドラ財務」のバージョンが登録されていません。\r参照先: " +
+           (dir_ / "registry.ini").string() + "\r\rアプリケーションを強制終了します。"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir_ / "registry.ini");
@@ -175,6 +182,8 @@ TEST_F(StartupTest, InitialisationLaysOutTheFoldersAndReadsTheConnectionSettings
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
   EXPECT_EQ(env.connectionIniPath, data / "ldzaimu.ini");
   EXPECT_TRUE(std::filesystem::exists(env.connectionIniPath));
+  EXPECT_EQ(env.workTempDir, dir_ / "tmp" / ("suirei-rendo-" + std::to_string(::geteuid())));
+  EXPECT_EQ(std::filesystem::status(env.workTempDir).permissions(), std::filesystem::perms::owner_all);
   EXPECT_EQ(env.printDir, dir_ / "opt" / "print");
   EXPECT_EQ(sys.SysDir, (data / "data").string());
   EXPECT_EQ(sys.DbUser, "LEDORA");
@@ -183,14 +192,41 @@ TEST_F(StartupTest, InitialisationLaysOutTheFoldersAndReadsTheConnectionSettings
 }
 
 TEST_F(StartupTest, AnInitialisationFailureIsShownWithTheButtonYes) {
-  testkit::WriteFileBytes(dir_ / "common" / "orvane" / "ledorazaimu" / "log", "a file, not a folder");
-  TAppInfoRec appInfo;
-  StartupEnvironment env;
-  TSysInfo sys;
-  EXPECT_FALSE(RunStartupInitialisation(appInfo, appDir_, env, sys, user_));
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0].text.rfind("アプリケーションの初期化に失敗しました。\r翠嶺連動コンポーネントを終了します。", 0), 0u);
-  EXPECT_EQ(user_.messages[0].buttons, MessageButtons::Yes);
+  struct Case {
+    const char* label;
+    std::function<void()> prepare;
+    std::string reason;
+  } cases[] = {
+      {"log folder is a file",
+       [&] {
+         testkit::WriteFileBytes(dir_ / "common" / "orvane" / "ledorazaimu" / "log",
+                                 "a file, not a folder");
+       },
+       "log"},
+      // Someone else laid out the working folder, open to all, waiting for our working file.
+      {"working folder open to others",
+       [&] {
+         const auto work = dir_ / "tmp" / ("suirei-rendo-" + std::to_string(::geteuid()));
+         std::filesystem::create_directories(work);
+         std::filesystem::permissions(work, std::filesystem::perms::all);
+       },
+       "は使えません: 他のユーザーも使えるモードです (0777)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir_ / "common");
+    std::filesystem::remove_all(dir_ / "tmp");
+    user_.messages.clear();
+    c.prepare();
+    TAppInfoRec appInfo;
+    StartupEnvironment env;
+    TSysInfo sys;
+    EXPECT_FALSE(RunStartupInitialisation(appInfo, appDir_, env, sys, user_));
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_EQ(user_.messages[0].text.rfind("アプリケーションの初期化に失敗しました。\r翠嶺連動コンポーネントを終了します。", 0), 0u);
+    EXPECT_NE(user_.messages[0].text.find(c.reason), std::string::npos) << user_.messages[0].text;
+    EXPECT_EQ(user_.messages[0].buttons, MessageButtons::Yes);
+  }
 }
 
 TEST_F(StartupTest, ThePartnerEditionSetsItsColoursAndBackupNames) {

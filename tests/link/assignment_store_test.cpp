@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/ug_item.h"
 #include "link_db_test.h"
 
@@ -21,6 +23,32 @@ TEST_F(LinkDbTest, LinkSettingsTextTravelsByteForByte) {
   LoadLinkSettingsText(Dm(), WorkingFile());
   EXPECT_EQ(testkit::ReadFileBytes(WorkingFile()), bytes);
   EXPECT_TRUE(user_.messages.empty());
+}
+
+// A link in place of the working file is someone's trap: no step reads or writes through it,
+// and the stored text stays as it was.
+TEST_F(LinkDbTest, NoStepWorksThroughALinkInPlaceOfTheWorkingFile) {
+  const std::string stored = LinkSettingsBlob();
+  const auto victim = scratch_ / "victim.ini";
+  const std::string precious = text::Utf8ToCp932("[UG_主要科目]\r\nURIKAKEKIN=122,\r\n");
+  testkit::WriteFileBytes(victim, precious);
+  std::filesystem::create_symlink(victim, WorkingFile());
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+  } cases[] = {
+      {"load", [&] { LoadLinkSettingsText(Dm(), WorkingFile()); }},
+      {"store", [&] { SaveLinkSettingsText(Dm(), WorkingFile()); }},
+      {"migrate", [&] { Migrate(Dm(), WorkingFile()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_ANY_THROW(c.step());
+    EXPECT_EQ(testkit::ReadFileBytes(victim), precious);
+    EXPECT_TRUE(std::filesystem::is_symlink(WorkingFile()));
+  }
+  EXPECT_EQ(LinkSettingsBlob(), stored);
+  EXPECT_EQ(ItemRows(), kStoredRows);
 }
 
 TEST_F(LinkDbTest, NoSettingsRowReadsAsEmptyTextAndIsNotCreated) {
@@ -71,18 +99,35 @@ TEST_F(LinkDbTest, MigrationWithoutAssignmentsOnlyMarksTheDataSet) {
   EXPECT_EQ(ItemRows(), kStoredRows);
 }
 
+// 010 and 210 take the accounts of their rules (sales groups; cash and deposits), whatever
+// their lists hold. 999 is no account: it is skipped, the rest of its item is kept. Either
+// block's assignments alone are something to migrate; each case starts from the rows the one
+// before left.
 TEST_F(LinkDbTest, MigrationReplacesEveryRow) {
-  // 010 and 210 take the accounts of their rules (sales groups; cash and deposits), whatever
-  // their lists hold. 999 is no account: it is skipped, the rest of its item is kept.
-  WriteWorkingFile(
-      "[UG_主要科目]\r\nURIAGE_SYUUNYUUDAKA=611,\r\nGENKINYOKIN=999,\r\n"
-      "URIKAKEKIN=122\t01,999,\r\nKOUSAIHI=611,\r\n"
-      "[UG_月別売上高等の状況]\r\nJINKENHI=611,\r\nTUKIBETU=411,\r\nYOBI2=411,\r\n");
-  Migrate(Dm(), WorkingFile());
-  EXPECT_EQ(ItemRows(), (std::multiset<std::string>{"1/7/010/411/ ", "1/7/010/412/ ",
-                                                    "1/7/210/111/ ", "1/7/230/122/01",
-                                                    "1/7/140/611/ ", "1/17/060/611/ "}));
-  EXPECT_NE(WorkingFileText().find("[UG_データ移行]\r\nIKOUZUMI=1\r\n"), std::string::npos);
+  struct Case {
+    const char* name;
+    const char* workingFile;
+    std::multiset<std::string> rows;
+  } cases[] = {
+      {"both blocks",
+       "[UG_主要科目]\r\nURIAGE_SYUUNYUUDAKA=611,\r\nGENKINYOKIN=999,\r\n"
+       "URIKAKEKIN=122\t01,999,\r\nKOUSAIHI=611,\r\n"
+       "[UG_月別売上高等の状況]\r\nJINKENHI=611,\r\nTUKIBETU=411,\r\nYOBI2=411,\r\n",
+       {"1/7/010/411/ ", "1/7/010/412/ ", "1/7/210/111/ ", "1/7/230/122/01", "1/7/140/611/ ",
+        "1/17/060/611/ "}},
+      {"only the monthly block",
+       "[UG_主要科目]\r\nURIAGE_SYUUNYUUDAKA= \r\n"
+       "[UG_月別売上高等の状況]\r\nJINKENHI=611,\r\nYOBI1=122\t02,\r\n",
+       {"1/7/010/411/ ", "1/7/010/412/ ", "1/7/210/111/ ", "1/17/060/611/ ",
+        "1/17/080/122/02"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWorkingFile(c.workingFile);
+    Migrate(Dm(), WorkingFile());
+    EXPECT_EQ(ItemRows(), c.rows);
+    EXPECT_NE(WorkingFileText().find("[UG_データ移行]\r\nIKOUZUMI=1\r\n"), std::string::npos);
+  }
 }
 
 TEST_F(LinkDbTest, FailedMigrationLeavesTheTableAndTheFlag) {

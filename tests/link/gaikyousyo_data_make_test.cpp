@@ -3,11 +3,12 @@
 //
 // Balances at the end of fiscal month 12 (slot 15; the year closing, slot 16, is after it):
 //   111 cash        1,000,000 - 270,000 (s3) + 10,000 (s4) + 200,000 (s5)   =   940,000
-//   122/01          300,000 + 1,100,000 (s1) - 50,000 (s2)                   = 1,350,000
-//   122/02          200,000
-//   129 allowance   20,000, class 2: a contra account, subtracted            =   -20,000
+//   122/01          300,000.7 + 1,100,000 (s1) - 50,000 (s2)                 = 1,350,000.7
+//                   (- 1,234.6 (s7) + 1,234.6 (s9): moved to 122/02 and back)
+//   122/02          200,000 (+ 1,234.6 (s7) - 1,234.6 (s9))
+//   129 allowance   20,000.7, class 2: a contra account, subtracted          =   -20,000.7
 //   150 goods       80,000
-//   total assets    940,000 + 1,550,000 - 20,000 + 80,000                    = 2,550,000
+//   total assets    940,000 + 1,550,000.7 - 20,000.7 + 80,000                = 2,550,000
 //   211 400,000 + 241 withholding 30,000 (s3) + 15,000 (s6): liabilities     =   445,000
 //   411 sales 1,100,000 + 10,000 + 200,000                                   = 1,310,000
 //   412 returns 50,000, class 4: subtracted
@@ -17,12 +18,14 @@
 //
 // Items: 010 (411, 412) 1,260,000; 020 (411 twice) 2,620,000; 080 (150) negated -80,000;
 // 130 (611) 315,000; 140 no rows: empty; 230 (122/01) 1,350,000; 250 (129) -20,000;
+// (the fractions of a yen are cut off toward zero, never rounded)
 // 030 cost of sales: none, empty.
 // Months (slot 4 adds to month 3, slot 16 to month 12; labels 4 ... 12, 1, 2, 3):
 //   URIAGE1 (411, 412): 1,100,000 | -50,000 | 10,000 | 200,000 | ... | month 12: 1,000
 //   JINKENHI (611): month 3 300,000, month 5 15,000
 //   GENSENTYOUSYUUZEIGAKU (241, credit sums): month 3 30,000, month 5 15,000
-//   YOBI1 (122/02): no movement, empty; YOBI2 always empty.
+//   YOBI1 (122/02): month 6 1,234.6 -> 1,234, month 7 -1,234.6 -> -1,234, else empty;
+//   YOBI2 always empty.
 #include "link/gaikyousyo_data_make.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +94,9 @@ TEST_F(MakerTest, WholeYearFigures) {
     char suffix[4];
     std::snprintf(suffix, sizeof suffix, "_%.2d", m);
     EXPECT_EQ(Month(file, std::string("TUKIBETU") + suffix), labels[m - 1]) << m;
-    EXPECT_EQ(Month(file, std::string("YOBI1") + suffix), "") << m;
+    if (m != 6 && m != 7) {
+      EXPECT_EQ(Month(file, std::string("YOBI1") + suffix), "") << m;
+    }
     EXPECT_EQ(Month(file, std::string("YOBI2") + suffix), "") << m;
   }
   struct MonthCase {
@@ -102,7 +107,8 @@ TEST_F(MakerTest, WholeYearFigures) {
                 {"URIAGESYUUNYUUKINGAKU1_05", ""},        {"URIAGESYUUNYUUKINGAKU1_12", "1000"},
                 {"JINKENHI_03", "300000"},                {"JINKENHI_05", "15000"},
                 {"GENSENTYOUSYUUZEIGAKU_03", "30000"},    {"GENSENTYOUSYUUZEIGAKU_05", "15000"},
-                {"GENSENTYOUSYUUZEIGAKU_04", ""},         {"URIAGESYUUNYUUKINGAKU2_01", ""}};
+                {"GENSENTYOUSYUUZEIGAKU_04", ""},         {"URIAGESYUUNYUUKINGAKU2_01", ""},
+                {"YOBI1_06", "1234"},                     {"YOBI1_07", "-1234"}};
   for (const MonthCase& c : months) EXPECT_EQ(Month(file, c.element), c.text) << c.element;
 }
 

@@ -27,6 +27,17 @@ class LinkDbTest : public acc::testing::CalcDbTest {
     return text::Cp932ToUtf8(testkit::ReadFileBytes(WorkingFile()));
   }
 
+  // The stored link settings text (blob XSTR7 of SISETUMST row " ").
+  std::string LinkSettingsBlob() {
+    std::string bytes;
+    db::fb::TransactionScope scope(Dm().IBTransactionDAT);
+    db::fb::Statement st(Dm().IBTransactionDAT, "SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '");
+    st.Execute();
+    while (st.Fetch()) bytes = st.GetBlob("XSTR7");
+    scope.Commit();
+    return bytes;
+  }
+
   // Every GAIKYOSYO_ITEM row as "FORMVER/ID/ITEMNO/KCODE/HCODE".
   std::multiset<std::string> ItemRows() {
     std::multiset<std::string> rows;

@@ -1,8 +1,10 @@
 #include "platform/folders.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using suirei::testkit::ScopedEnv;
 using suirei::testkit::ScratchDir;
+using ::testing::HasSubstr;
 
 // Every variable any folder looks at; each case starts with all of them unset.
 constexpr const char* kVariables[] = {
@@ -102,6 +105,92 @@ TEST(Folders, LockDirDefaultsToAMachineWideFolder) {
   EXPECT_TRUE(fs::is_directory(dir));
 }
 
+// The working folder is the user's alone: created closed to everyone else whatever the umask,
+// and refused, untouched, when someone could have laid it out or can still reach into it.
+TEST(Folders, PrivateDirIsCreatedClosedAndRefusedWhenNotOurs) {
+  struct Case {
+    const char* label;
+    void (*prepare)(const fs::path& dir, const fs::path& elsewhere);
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {
+      {"missing, with its parent", [](const fs::path&, const fs::path&) {}, nullptr},
+      {"ours and closed", [](const fs::path& dir, const fs::path&) { mkdir(dir.c_str(), 0700); },
+       nullptr},
+      {"open to others",
+       [](const fs::path& dir, const fs::path&) {
+         mkdir(dir.c_str(), 0700);
+         chmod(dir.c_str(), 0777);
+       },
+       "他のユーザーも使えるモードです (0777)"},
+      {"open to the group",
+       [](const fs::path& dir, const fs::path&) {
+         mkdir(dir.c_str(), 0700);
+         chmod(dir.c_str(), 0750);
+       },
+       "他のユーザーも使えるモードです (0750)"},
+      {"a link to a closed folder of ours",
+       [](const fs::path& dir, const fs::path& elsewhere) {
+         mkdir(elsewhere.c_str(), 0700);
+         fs::create_symlink(elsewhere, dir);
+       },
+       "シンボリックリンクです"},
+      {"a file", [](const fs::path& dir, const fs::path&) { testkit::WriteFileBytes(dir, ""); },
+       "フォルダではありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir scratch;
+    const fs::path dir = scratch.path() / "tmp" / UserTempDirName();
+    fs::create_directories(dir.parent_path());
+    c.prepare(dir, scratch.path() / "elsewhere");
+    struct stat before {};
+    lstat(dir.c_str(), &before);
+    const mode_t oldMask = umask(0);
+    try {
+      EnsurePrivateDir(dir);
+      EXPECT_EQ(c.refusal, nullptr) << "accepted";
+    } catch (const std::runtime_error& e) {
+      ASSERT_NE(c.refusal, nullptr) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr("作業フォルダ " + dir.string() + " は使えません: "));
+      EXPECT_THAT(e.what(), HasSubstr(c.refusal));
+    }
+    umask(oldMask);
+    struct stat after {};
+    ASSERT_EQ(lstat(dir.c_str(), &after), 0);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(after.st_mode, before.st_mode) << "a refused folder is left as it was";
+    } else {
+      EXPECT_EQ(after.st_mode & 07777, 0700u);
+      EXPECT_TRUE(S_ISDIR(after.st_mode));
+    }
+  }
+}
+
+// Root meets folders of other users in the shared temporary folder too: one it does not own is
+// refused even when closed.
+TEST(Folders, PrivateDirOfAnotherUserIsRefused) {
+  ScratchDir scratch;
+  const fs::path dir = scratch.path() / UserTempDirName();
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  if (chown(dir.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+    GTEST_SKIP() << "only root can give a folder to another user";
+  EXPECT_THROW(
+      {
+        try {
+          EnsurePrivateDir(dir);
+        } catch (const std::runtime_error& e) {
+          EXPECT_THAT(e.what(), HasSubstr("他のユーザー (uid " + std::to_string(geteuid() + 1)));
+          throw;
+        }
+      },
+      std::runtime_error);
+}
+
+TEST(Folders, UserTempDirIsNamedAfterTheUserInsideTemp) {
+  ScopedEnv temp("TEMP", "/t");
+  EXPECT_EQ(UserTempDir(), fs::path("/t") / ("suirei-rendo-" + std::to_string(geteuid())));
+}
+
 // The safe-path rule compares paths with these entries, so each must be in the form a
 // normalised absolute path has, and the root itself must be among them.
 TEST(Folders, SystemDirectoriesAreNormalisedAbsolutePathsIncludingTheRoot) {
@@ -112,6 +201,45 @@ TEST(Folders, SystemDirectoriesAreNormalisedAbsolutePathsIncludingTheRoot) {
     EXPECT_EQ(dir, dir.lexically_normal()) << dir;
     EXPECT_TRUE(dir == "/" || dir.has_filename()) << dir;
   }
+}
+
+// Root may read every folder: the question is asked as an ordinary user then, in a child.
+bool UnreadableForAnOrdinaryUser(const fs::path& folder) {
+  if (::geteuid() != 0) return UnreadableFolderReason(folder).has_value();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(UnreadableFolderReason(folder).has_value() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) throw std::runtime_error("no ordinary user");
+  return WEXITSTATUS(status) == 1;
+}
+
+TEST(Folders, UnreadableFoldersAreToldApartFromMissingOnes) {
+  ScratchDir scratch;
+  fs::permissions(scratch.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const struct Case {
+    const char* name;
+    fs::perms mode;
+    bool unreadable;
+  } cases[] = {
+      {"readable", fs::perms::all, false},
+      {"no permission at all", fs::perms::none, true},
+      {"can be entered but not listed", fs::perms::others_exec, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = scratch / c.name;
+    fs::create_directory(folder);
+    fs::permissions(folder, c.mode);
+    EXPECT_EQ(UnreadableForAnOrdinaryUser(folder), c.unreadable);
+  }
+  EXPECT_FALSE(UnreadableForAnOrdinaryUser(scratch / "missing"));
+  EXPECT_TRUE(UnreadableForAnOrdinaryUser(scratch / "no permission at all" / "below"))
+      << "a folder behind an unreadable one";
 }
 
 }  // namespace

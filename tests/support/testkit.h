@@ -115,6 +115,13 @@ struct CommandResult {
   std::string output;  // standard output
 };
 
+// `text` as one word of a shell command, whatever characters it holds.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Runs a shell command and collects its standard output.
 inline CommandResult RunCommand(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "text/cp932.h"
@@ -34,6 +36,28 @@ class IniFileTest : public ::testing::Test {
   }
 
   fs::path PathOf(const std::string& name) const { return dir_ / name; }
+
+  // Runs `body` in a child process as an ordinary user and answers its result (or -1 when the
+  // child did not end normally). Root reads and writes every file whatever its mode, and the
+  // tests often run as root: there the child becomes "nobody", owning the folder and its files
+  // as an ordinary user owns their own.
+  int AsOrdinaryUser(const std::function<int()>& body) const {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+      EXPECT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(99);
+      ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
   // Writes the UTF-8 text as CP932, so fixtures read as what they mean.
   fs::path WriteCp932(const std::string& name, const std::string& utf8) {
@@ -271,10 +295,17 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsRefused) {
 }
 
 TEST_F(IniFileTest, FileWithoutReadPermissionIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; the folder case covers this";
   auto path = WriteCp932("locked.ini", "[A]\r\nk=1\r\n");
   fs::permissions(path, fs::perms::none);
-  EXPECT_THROW(IniFile ini(path), EIniFileError);
+  const int status = AsOrdinaryUser([&] {
+    try {
+      IniFile ini(path);
+      return 1;  // taken for a missing file: the next write would replace it
+    } catch (const EIniFileError& e) {
+      return std::string(e.what()).find(path.string()) == 0 ? 0 : 2;
+    }
+  });
+  EXPECT_EQ(status, 0);
   fs::permissions(path, fs::perms::owner_all);
   EXPECT_EQ(Bytes(path), "[A]\r\nk=1\r\n");
 }
@@ -319,13 +350,21 @@ TEST_F(IniFileTest, WritingThroughALinkReplacesTheFileItPointsTo) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
   auto path = WriteCp932("locked.ini", "[S]\r\nk=1\r\n");
   fs::permissions(path, fs::perms::owner_read);
-  IniFile ini(path);
-  ini.WriteString("S", "k", "2");
-  EXPECT_THROW(ini.UpdateFile(), EIniFileError);
+  const int status = AsOrdinaryUser([&] {
+    IniFile ini(path);
+    ini.WriteString("S", "k", "2");
+    try {
+      ini.UpdateFile();
+      return 1;
+    } catch (const EIniFileError&) {
+      return 0;
+    }
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(Bytes(path), "[S]\r\nk=1\r\n");
+  EXPECT_THAT(FilesInDir(), ElementsAre("locked.ini"));
 }
 
 TEST_F(IniFileTest, FailedWriteReportsTheFileAndLeavesNothingBehind) {

@@ -3,7 +3,14 @@
 // invalid descriptions without leftovers, consolidated members, and the same installation
 // opened embedded and through a loopback server.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "../db/fb/fb_server.h"
 #include "db/fb/attachment.h"
@@ -211,6 +218,78 @@ TEST(InstallationTest, RefusesATargetBelowAFolderNamedData) {
   EXPECT_THROW(BuildInstallation(ReadJson(DataFile("late_start.json")), root / "Data" / "inst"),
                DescriptionError);
   EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A killed build leaves its staging folder; the next build of the same target removes it, and
+// only it: a live build's folder (locked) and another target's stay.
+TEST(InstallationTest, ABuildRemovesWhatKilledBuildsOfTheSameTargetLeft) {
+  testkit::ScratchDir root;
+  for (const char* name : {".inst.building-Ab12Cd", ".inst.building-live01", ".other.building-Ab12Cd",
+                           ".inst.building-Ab12Cd-not-a-stage"})
+    testkit::WriteFileBytes(root / name / "system" / "ldaccdef.fdb", "half-built");
+  const int live = ::open((root / ".inst.building-live01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  BuildInstallation(ReadJson(DataFile("late_start.json")), root / "inst");
+  ::close(live);
+  EXPECT_EQ(Names(root.path()),
+            (std::vector<std::string>{".inst.building-Ab12Cd-not-a-stage", ".inst.building-live01",
+                                      ".other.building-Ab12Cd", "inst"}));
+}
+
+// Whether a file of the kind lies anywhere below `dir` (a build may be removing it meanwhile).
+bool HasFileEndingIn(const fs::path& dir, const std::string& ending) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().string().ends_with(ending)) return true;
+  return false;
+}
+
+// zaimudb stopped by SIGTERM or Ctrl-C (SIGINT) while it builds, before and while the engine
+// writes a database: no staging folder, no target, and the exit status of a stopped program.
+TEST(InstallationTest, ASignalStopsTheBuildCleanly) {
+  const struct {
+    const char* when;
+    const char* sign;  // what appears in the staging folder first
+    int signal, exitCode;
+  } cases[] = {{"staging folder made", "", SIGTERM, 143},
+               {"staging folder made", "", SIGINT, 130},
+               {"a database being written", ".fdb", SIGTERM, 143},
+               {"a database being written", ".fdb", SIGINT, 130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.when) + ", signal " + std::to_string(c.signal));
+    testkit::ScratchDir root;
+    const std::string program = std::string(SUIREI_BIN_DIR) + "/zaimudb";
+    const std::string description = SampleFile("a_corporation.json").string();
+    const std::string target = (root / "inst").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 2);
+      ::execl(program.c_str(), "zaimudb", "build", description.c_str(), target.c_str(), nullptr);
+      ::_exit(127);
+    }
+    bool reached = false;
+    for (int waited = 0; waited < 30000 && !reached; ++waited) {
+      reached = *c.sign == '\0' ? !fs::is_empty(root.path()) : HasFileEndingIn(root.path(), c.sign);
+      if (!reached) ::usleep(1000);
+    }
+    EXPECT_TRUE(reached);
+    ::kill(child, c.signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    }
+    EXPECT_TRUE(fs::is_empty(root.path())) << Names(root.path()).front();
+  }
 }
 
 TEST(InstallationTest, MembersOfAConsolidatedDataSetLieBelowTheirParent) {

@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 
 #include "text/cp932.h"
@@ -10,8 +13,27 @@ namespace suirei::db::fb {
 
 namespace api {
 
+namespace {
+
+// The client library converts every file name between UTF-8 and the "system" character set,
+// which it takes from LC_CTYPE at its first conversion and keeps for the life of the process.
+// A program that never set its locale runs in "C" (ASCII), and any name beyond ASCII then
+// fails with "Cannot transliterate". Names here are the file system's bytes, UTF-8 on this
+// platform, so the library must see UTF-8 before it first converts anything.
+void UseUtf8ForFileNames() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::string_view(codeset) == "UTF-8") return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+}
+
+}  // namespace
+
 Firebird::IMaster* Master() {
-  static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+  static Firebird::IMaster* master = [] {
+    UseUtf8ForFileNames();
+    return Firebird::fb_get_master_interface();
+  }();
   return master;
 }
 

@@ -23,6 +23,8 @@ std::string BuildDpb(const std::string& database, const ConnectParams& params,
   api::Status status;
   api::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   dpb->insertInt(&status, isc_dpb_sql_dialect, api::kDialect);
+  // The name is the file system's, not text in the connection character set.
+  dpb->insertTag(&status, isc_dpb_utf8_filename);
   dpb->insertString(&status, isc_dpb_user_name, params.user.c_str());
   dpb->insertString(&status, isc_dpb_password, params.password.c_str());
   dpb->insertString(&status, isc_dpb_lc_ctype, params.charset.c_str());

@@ -6,7 +6,21 @@
 // go over TCP to a server. Every connection uses SQL dialect 3 and the parameters "user_name",
 // "password" and "lc_ctype" (SJIS_0208 by default), so text travels as CP932-compatible bytes;
 // SQL text, parameters and columns are converted from and to UTF-8 at this layer's edge.
-// File names are passed as they are (UTF-8 on this platform).
+//
+// File names are the file system's bytes, UTF-8 on this platform, and go to the engine
+// unchanged, marked as UTF-8 (isc_dpb_utf8_filename, isc_spb_utf8_filename for services); the
+// connection character set plays no part in them. Seen on Firebird 3.0.11:
+// - The client library converts each name between UTF-8 and the "system" character set, which
+//   it takes from LC_CTYPE at its first conversion and keeps for the process. In the "C" locale
+//   every name beyond ASCII fails with 335544972 "Invalid connection string" / 335544565
+//   "Cannot transliterate character between character sets", with or without the UTF-8 tag.
+//   So this layer switches LC_CTYPE to UTF-8 before its first call into the library, when the
+//   process has not chosen a UTF-8 locale itself.
+// - A server does the same on its side: it must run with a UTF-8 LC_CTYPE (LANG=C.UTF-8 or any
+//   *.UTF-8 locale in its environment), or it refuses such names with the same error.
+// - "#" is taken literally ("#20AC" is not read as a code point), so names need no escaping.
+// - Names the engine reports back (the attached databases of a service) come as UTF-8.
+// A name that is not valid UTF-8 cannot be given to the engine at all; it fails to connect.
 //
 // The embedded engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird; the engine
 // creates the folder itself, owned by user firebird, mode 0770 - a user who is neither root nor

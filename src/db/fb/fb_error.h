@@ -35,6 +35,14 @@ class FbError : public std::runtime_error {
   std::string sqlState_;
 };
 
+// True when the engine says the file itself is damaged: its consistency checks (bug_check,
+// corrupt pages, bad checksums, a file that is no database at all) or a validation that found
+// errors. A failure to reach or open a sound file (a wrong path, a file name in the wrong
+// character set, no server, no permission, a lock held elsewhere, a wrong password) never is:
+// those say nothing about the file's content, and a data set marked damaged for them would be
+// refused until someone repaired what was never broken.
+bool IsDamageError(const FbError& error);
+
 // Well-known status codes.
 inline constexpr long kIscArithmeticException = 335544321;  // arith_except
 inline constexpr long kIscInternalConsistency = 335544333;  // bug_check

@@ -59,6 +59,8 @@ Firebird::IService* Service::Handle() {
   if (handle_) return handle_;
   api::Status status;
   api::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
+  // Database names in the requests and in the replies are the file system's (see attachment.h).
+  spb->insertTag(&status, isc_spb_utf8_filename);
   if (host_.empty()) {
     // The embedded engine checks no password but answers the database list only to SYSDBA;
     // whoever can open the files in this process holds that power anyway.

@@ -29,7 +29,7 @@ class Service {
   Service& operator=(const Service&) = delete;
 
   // The file names of the databases that have attachments right now, as the engine reports
-  // them (the name each was opened with).
+  // them (the name each was opened with, UTF-8 like every file name of this layer).
   std::vector<std::string> AttachedDatabases();
 
   // Full validation with checksum errors ignored (gfix -v -full -i). Hands back the output

@@ -39,6 +39,8 @@ CASES = {
     "c_whole_year_tax_excluded": ("c_medical.json", None, "excluded"),
     "d_whole_year": ("d_short_year.json", None, None),
     "d_whole_year_tax_included": ("d_short_year.json", None, "included"),
+    # The year's last month ends no quarter: the year-end closing is taken along all the same.
+    "d_to_month_8": ("d_short_year.json", 8, None),
 }
 
 SCALE = 10000  # amounts are kept as integers in 1/10,000 yen, as the database keeps them

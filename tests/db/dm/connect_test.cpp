@@ -8,6 +8,7 @@
 #include "db/fb/fb_error.h"
 #include "db/host_hooks.h"
 #include "dm_fixture.h"
+#include "fb_server.h"
 
 namespace suirei::db::testing {
 namespace {
@@ -176,6 +177,18 @@ TEST_F(DamageCheckCalls, UnreadableFileIsCheckedQuietly) {
   calls.clear();
   sys_.DataCheck = 0;  // the group switched the check off
   EXPECT_FALSE(dm_->fnAccDatConnected("", folder, true));
+  EXPECT_THAT(calls, IsEmpty());
+}
+
+TEST_F(DamageCheckCalls, FileThatCouldNotBeReachedIsNotCheckedForDamage) {
+  // A validation could not reach the file either; it would only take time.
+  const std::string shiftJisFolder = (scratch_ / "\x83\x66\x81\x5B\x83\x5E").string();  // データ
+  std::filesystem::copy(DataFolder(), shiftJisFolder, std::filesystem::copy_options::recursive);
+  EXPECT_FALSE(dm_->fnAccDatConnected("", shiftJisFolder, true)) << "a name the engine cannot take";
+
+  sys_.NetMode = 1;
+  sys_.HostName = "127.0.0.1/" + std::to_string(fb::testing::FreePort());
+  EXPECT_FALSE(dm_->fnAccDatConnected("", "", true)) << "no server";
   EXPECT_THAT(calls, IsEmpty());
 }
 

@@ -109,9 +109,8 @@ std::string IniValue(const fs::path& file, const std::string& section, const std
   return text::IniFile(file).ReadString(section, key, "");
 }
 
-void DmTest::Open(const std::string& sample, int rec) {
-  layout_ = std::make_unique<zaimudb::InstallationLayout>(
-      CopyOfSample(sample, scratch_ / "inst"));
+void DmTest::Open(const std::string& sample, int rec, const std::string& root) {
+  layout_ = std::make_unique<zaimudb::InstallationLayout>(CopyOfSample(sample, scratch_ / root));
   sys_.NetMode = 0;
   sys_.SysDir = layout_->sysDir.string();
   sys_.DataDir = DataFolder(rec);

@@ -38,7 +38,9 @@ class DmTest : public ::testing::Test {
  protected:
   // Copies `sample` and creates the module on it: standalone, logged on as the group's
   // administrator, the system database's folder and the data set REC `rec` as data folder.
-  void Open(const std::string& sample = "a_corporation", int rec = 1);
+  // `root` names the installation's folder inside the scratch folder.
+  void Open(const std::string& sample = "a_corporation", int rec = 1,
+            const std::string& root = "inst");
 
   std::string SysDb() const { return (layout_->sysDir / "ldaccdef.fdb").string(); }
   std::string DataFolder(int rec = 1) const { return layout_->DataFolder(rec).string(); }

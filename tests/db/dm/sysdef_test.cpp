@@ -154,17 +154,31 @@ TEST_F(SysDefTest, ClientServerKeyComesFromTheList) {
 
 class PermissionTest : public DmTest {};
 
+// The sample licenses operator 10 and gives it the company facility; 11 has neither. 12 gets
+// only a licence and 13 only a facility here: each half alone is no right.
 TEST_F(PermissionTest, OperatorNeedsALicenceAndAFacility) {
   Open();
+  ExecSql(UserDb(), "INSERT INTO OPLICENSE (OPCODE) VALUES (100000012)");
+  ExecSql(UserDb(), "INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (100000013, ' ')");
   ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
-  EXPECT_TRUE(dm_->HasDataPermission()) << "an administrator";
-  sys_.JobLevel = 1;
-  sys_.OpCode = 100000010;  // licensed, with the company facility
-  EXPECT_TRUE(dm_->HasDataPermission());
-  sys_.OpCode = 100000011;
-  EXPECT_FALSE(dm_->HasDataPermission());
-  sys_.AllFacilities = 1;
-  EXPECT_TRUE(dm_->HasDataPermission());
+  struct Case {
+    const char* name;
+    int opCode, jobLevel, allFacilities;
+    bool permitted;
+  } cases[] = {
+      {"an administrator", 100009999, 9, 0, true},
+      {"licensed, with the company facility", 100000010, 1, 0, true},
+      {"neither licence nor facility", 100000011, 1, 0, false},
+      {"a licence without a facility", 100000012, 1, 0, false},
+      {"a facility without a licence", 100000013, 1, 0, false},
+      {"neither, but every facility is open", 100000011, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    sys_.OpCode = c.opCode;
+    sys_.JobLevel = c.jobLevel;
+    sys_.AllFacilities = c.allFacilities;
+    EXPECT_EQ(dm_->HasDataPermission(), c.permitted) << c.name;
+  }
 }
 
 }  // namespace

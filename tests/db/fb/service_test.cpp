@@ -73,7 +73,11 @@ TEST_P(ServiceTest, ValidationOfADamagedFileDoesNotPassForSound) {
     EXPECT_THAT(lines, ::testing::Not(::testing::IsEmpty()));
     for (const std::string& line : lines) RecordProperty("line", line);
   } catch (const FbError& e) {
-    // Damage may also end the service with an error; only "no line, no error" would be wrong.
+    // Damage may also end the service with an error, but only with one that says damage:
+    // the summary of validation errors (seen here, embedded and over the server) or "database
+    // file appears corrupt". Any other error (the file busy or missing, a lost connection)
+    // says nothing about the file's pages.
+    EXPECT_THAT(e.StatusCode(), ::testing::AnyOf(335740952L, 335544335L)) << e.what();
     RecordProperty("error", std::to_string(e.StatusCode()) + " " + e.what());
   }
 }

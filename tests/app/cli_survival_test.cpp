@@ -1,0 +1,174 @@
+// What suirei-rendo-cli survives as a hostile user or a failing system would test it: the file
+// is complete or absent, the books and the files the program does not own stay as they were.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "cli_installation.h"
+#include "db/fb/attachment.h"
+#include "db/fb/statement.h"
+#include "db/fb/transaction.h"
+#include "fb/fb_server.h"
+#include "text/ini_file.h"
+
+namespace suirei::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
+                              const std::string& op = "9999") {
+  return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
+}
+
+bool IsCompleteXml(const fs::path& file) {
+  return testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(file.string()) + " 2>&1")
+             .exitCode == 0;
+}
+
+// The damage mark of the data set's row in the data list.
+std::string DataListStatus(const CliInstallation& install) {
+  db::fb::Attachment system;
+  system.Connect((install.SystemDataDir() / "ldaccdef.fdb").string(), {"LEDORA", "qandix"});
+  db::fb::Transaction tr(system);
+  tr.Start();
+  db::fb::Statement st(tr, "SELECT DATA_STATUS FROM DATALIST WHERE REC=1");
+  st.Execute();
+  const std::string status = st.Fetch() ? st.GetString("DATA_STATUS") : "";
+  st.Close();
+  tr.Commit();
+  return status;
+}
+
+// A file system of 64 KiB (or `kib`) mounted for the scope (root only, as in CI).
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& at, uintmax_t kib = 64) : at_(at) {
+    fs::create_directories(at);
+    const std::string options = "size=" + std::to_string(kib) + "k";
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Takes every free block.
+  void Fill() const {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const SmallFileSystem disk(install.Root() / "documents" / "small");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  const fs::path out = install.Root() / "documents" / "small" / "out.xml";
+  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0);
+  const std::string earlier = testkit::ReadFileBytes(out);
+  disk.Fill();
+
+  const CliResult result = install.Generate(Args(install, out));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+  EXPECT_EQ(testkit::ReadFileBytes(out), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 2)
+      << "no temporary file left beside it";
+  EXPECT_EQ(install.InfoStatus(), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  // The data set's files on a disk with room for nothing more.
+  const fs::path data = install.DataFolder();
+  testkit::ScratchDir saved;
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    fs::copy(entry.path(), saved / entry.path().filename().string());
+    bytes += entry.file_size();
+  }
+  const SmallFileSystem disk(data, bytes / 1024 + 64);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  fs::copy(saved.path(), data, fs::copy_options::recursive);
+  disk.Fill();
+  const fs::path out = install.Root() / "documents" / "out.xml";
+
+  const CliResult result = install.Generate(Args(install, out));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("ユーザーデータベースの接続処理に失敗しました。"));
+  EXPECT_THAT(result.err, HasSubstr("ldacc.ini"));
+  EXPECT_FALSE(fs::exists(out)) << "nothing computed, nothing written";
+  EXPECT_EQ(install.InfoStatus(), "1") << "nothing left marked";
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, SqlInTheOperatorCodeIsOnlyAWrongCode) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  for (const char* code : {"9999' OR '1'='1", "1; DELETE FROM LOGONUSERLIST", "9999--"}) {
+    SCOPED_TRACE(code);
+    const CliResult result = install.Generate(Args(install, out, code));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("コードまたはパスワードが違います。"));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0) << "operators and logons intact";
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, DamagedSettingsFilesAreNamedAndKept) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  const std::string garbage = "[LOCAL]\r\nHOSTNAME=\xE3\x06\xFF\r\n";
+  for (const fs::path& file : {install.Layout().connectionIni, install.DataFolder() / "ldacc.ini"}) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string sound = testkit::ReadFileBytes(file);
+    testkit::WriteFileBytes(file, garbage);
+    const CliResult result = install.Generate(Args(install, out));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(file.string() + " を読み込めません"));
+    EXPECT_EQ(testkit::ReadFileBytes(file), garbage) << "left for the user to repair";
+    EXPECT_FALSE(fs::exists(out));
+    testkit::WriteFileBytes(file, sound);
+  }
+  const CliResult repaired = install.Generate(Args(install, out));
+  EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+  EXPECT_TRUE(IsCompleteXml(out));
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, InstallationInAFolderNamedInJapaneseWorksEmbeddedAndThroughAServer) {
+  // Built by zaimudb in that folder as well.
+  const CliInstallation install(CliInstallation::Sample("a_corporation"), "データ's 翠嶺");
+  {
+    text::IniFile ini(install.Layout().connectionIni);
+    ini.WriteString("SERVER", "HOSTNAME", db::fb::testing::LoopbackHost());
+    ini.WriteString("SERVER", "SYSDIR", install.SystemDataDir().string());
+    ini.UpdateFile();
+  }
+  const fs::path embedded = install.Root() / "documents" / "組込み.xml";
+  const fs::path server = install.Root() / "documents" / "サーバ.xml";
+  for (const fs::path& out : {embedded, server}) {
+    SCOPED_TRACE(out.filename().string());
+    auto args = Args(install, out);
+    if (out == server) args.push_back("--server");
+    const CliResult result = install.Generate(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(IsCompleteXml(out));
+    EXPECT_EQ(install.InfoStatus(), "1") << "released, not marked damaged";
+    EXPECT_EQ(DataListStatus(install), "0");
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
+  EXPECT_EQ(testkit::ReadFileBytes(server), testkit::ReadFileBytes(embedded));
+}
+
+}  // namespace
+}  // namespace suirei::testing

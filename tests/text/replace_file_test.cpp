@@ -1,0 +1,86 @@
+// Replacing a file through a temporary file beside it: names as long as the file system allows,
+// and what a symbolic link at the path means.
+#include "text/replace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/testkit.h"
+
+namespace suirei::text {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Repeat(const std::string& unit, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+// 255 bytes is the longest name the usual Linux file systems hold; any temporary name made
+// longer than the target's would fail there.
+TEST(ReplaceFileTest, NamesAsLongAsTheFileSystemAllowsAreWrittenAndReplaced) {
+  struct Case {
+    const char* label;
+    std::string name;
+  } cases[] = {
+      {"255 ASCII bytes", Repeat("a", 251) + ".xml"},
+      {"255 bytes of Japanese", Repeat("中", 83) + "ab.xml"},
+      {"one-letter name", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_LE(c.name.size(), 255u);
+    const testkit::ScratchDir dir;
+    const fs::path file = dir / c.name;
+    ReplaceFileContents(file, "first");
+    ReplaceFileContents(file, "second");
+    EXPECT_EQ(testkit::ReadFileBytes(file), "second");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{c.name}) << "no temporary file is left";
+  }
+}
+
+TEST(ReplaceFileTest, ALinkIsFollowedOrRefusedAsTheCallerSays) {
+  struct Case {
+    const char* label;
+    LinkPolicy links;
+    bool written;
+  } cases[] = {
+      {"followed", LinkPolicy::Follow, true},
+      {"refused", LinkPolicy::Refuse, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const testkit::ScratchDir dir;
+    testkit::WriteFileBytes(dir / "victim", "precious");
+    fs::create_symlink(dir / "victim", dir / "SrRendo.ini");
+    if (c.written) {
+      ReplaceFileContents(dir / "SrRendo.ini", "new", c.links);
+    } else {
+      try {
+        ReplaceFileContents(dir / "SrRendo.ini", "new", c.links);
+        ADD_FAILURE() << "written through the link";
+      } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::too_many_symbolic_link_levels);
+      }
+    }
+    EXPECT_EQ(testkit::ReadFileBytes(dir / "victim"), c.written ? "new" : "precious");
+    EXPECT_TRUE(fs::is_symlink(dir / "SrRendo.ini"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"SrRendo.ini", "victim"}));
+  }
+}
+
+}  // namespace
+}  // namespace suirei::text
