@@ -153,10 +153,6 @@ int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& er
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Warning, error.what(), MessageButtons::Ok);
   }
-  if (exitCode != kExitWritten && InterruptRequested()) {
-    user.ShowMessage(MessageKind::Error, ERunInterrupted().what(), MessageButtons::Ok);
-    return InterruptExitStatus();
-  }
   return exitCode;
 }
 

@@ -10,7 +10,8 @@
 // the data set, takes the period and tax basis, prints the summary on standard output and
 // writes the intermediate file. Messages go to standard error in the system's own words. Exit
 // status: 0 written, 2 failed (also for bad arguments, and for a standard output that cannot be
-// written); after Ctrl-C, SIGTERM or SIGHUP, once everything is released, 130, 143 or 129.
+// written), 3 written but the link settings not stored; after Ctrl-C, SIGTERM or SIGHUP that
+// stopped the run, once everything is released, 130, 143 or 129.
 //
 // `release` clears the "in use" mark that a run which died (power cut, kill -9) left on a data
 // set, once it is sure nothing else holds it, after a question on the terminal (or --yes).
@@ -53,7 +54,12 @@ int main(int argc, char** argv) {
     const int rc = app.exit(error);
     return rc == 0 ? 0 : 2;
   }
-  if (releaseCommand->parsed()) return suirei::app::RunCliRelease(release, std::cerr);
-  suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
-  return suirei::app::RunCliGenerate(options, out, std::cerr);
+  int exitCode = 0;
+  if (releaseCommand->parsed()) {
+    exitCode = suirei::app::RunCliRelease(release, std::cerr);
+  } else {
+    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliGenerate(options, out, std::cerr);
+  }
+  return suirei::app::ExitStatusAfterInterrupt(exitCode, std::cerr);
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/run_interrupt.h"
+
 namespace suirei::app {
 namespace {
 
@@ -43,10 +45,17 @@ std::optional<std::string> PromptOnTerminal() {
   // Echo goes off before the prompt appears, so nothing typed after it is shown.
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
   std::cerr << "パスワード: " << std::flush;
-  std::string password;
-  std::getline(std::cin, password);
+  // Ctrl-C must end the question too (and leave the terminal echoing again).
+  std::optional<std::string> password = ReadLineUnlessInterrupted(STDIN_FILENO);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-  DropCarriageReturn(password);
+  if (!password) {
+    std::cerr << std::endl;
+    // After Ctrl-C the program ends with the interrupt's status; at the end of input the
+    // password is empty, as an empty line gives.
+    if (InterruptRequested()) return std::nullopt;
+    password = std::string();
+  }
+  DropCarriageReturn(*password);
   return password;
 }
 

@@ -90,7 +90,7 @@ int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std:
                        MarkText(dm, folder, mark.Mark()),
                    MessageButtons::Ok);
   if (!Confirmed(options, err)) {
-    if (InterruptRequested()) err << '\n' << ERunInterrupted().what() << '\n';
+    if (InterruptRequested()) err << std::endl;  // the answer's line was never ended
     user.ShowMessage(MessageKind::Information, kNotReleased, MessageButtons::Ok);
     return kExitRefused;
   }
@@ -123,9 +123,7 @@ int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   SysInfo().NetMode = 0;
   try {
     db::TDM dm(ModuleSettings(state->environment), user);
-    const int exitCode = Release(dm, options, user, err);
-    // Ctrl-C at the question: nothing was cleared, and the status says why.
-    return InterruptRequested() && exitCode != kExitDone ? InterruptExitStatus() : exitCode;
+    return Release(dm, options, user, err);
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + kNotReleased,
                      MessageButtons::Ok);

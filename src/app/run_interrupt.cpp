@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <ostream>
 
 #include "db/fb/cancellation.h"
 #include "platform/interrupt_watch.h"
@@ -55,5 +56,11 @@ std::optional<std::string> ReadLineUnlessInterrupted(int fd) {
 }
 
 int InterruptExitStatus() { return Watch() ? Watch()->ExitStatus() : 0; }
+
+int ExitStatusAfterInterrupt(int exitCode, std::ostream& err) {
+  if (exitCode != 2 || !InterruptRequested()) return exitCode;
+  err << ERunInterrupted().what() << std::endl;
+  return InterruptExitStatus();
+}
 
 }  // namespace suirei::app

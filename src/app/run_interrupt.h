@@ -5,6 +5,7 @@
 // every statement that runs is cancelled, so a long computation does not hold the run up. The
 // wizard never starts the watch: there nothing is ever interrupted.
 
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,5 +34,9 @@ std::optional<std::string> ReadLineUnlessInterrupted(int fd);
 // The exit status a shell gives a death by the signal (130 for SIGINT, 143 for SIGTERM, 129
 // for SIGHUP); 0 without an interrupt.
 int InterruptExitStatus();
+
+// A command's exit status as it ends: a failure (2) after an interrupt becomes the interrupt's
+// status, told on `err`; any other status (the work was done) stands.
+int ExitStatusAfterInterrupt(int exitCode, std::ostream& err);
 
 }  // namespace suirei::app

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -348,15 +349,13 @@ std::string ReadTerminalUntil(int terminal, const std::string& expected) {
   return seen;
 }
 
-TEST(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
-  const CliInstallation install(CliInstallation::Sample("a_corporation"));
-  const fs::path out = install.Root() / "documents" / "out.xml";
+// Starts a run whose standard streams are a new terminal, without a password in the
+// environment; `terminal` is the other side of it.
+pid_t StartOnTerminal(const CliInstallation& install, const fs::path& out, int& terminal) {
   const std::vector<std::string> args = {std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli",
                                          "generate", "--data", install.DataFolder().string(),
                                          "--out", out.string(), "--operator", "10"};
-  int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
   if (child == 0) {
     ::unsetenv("SUIREI_RENDO_PASSWORD");
     for (const auto& [name, folder] : install.Layout().Environment())
@@ -367,6 +366,15 @@ TEST(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return child;
+}
+
+TEST(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  int terminal = -1;
+  const pid_t child = StartOnTerminal(install, out, terminal);
+  ASSERT_GE(child, 0);
   EXPECT_THAT(ReadTerminalUntil(terminal, "パスワード: "), HasSubstr("パスワード: "));
   ASSERT_EQ(::write(terminal, "keiri\n", 6), 6);
   const std::string rest = ReadTerminalUntil(terminal, "\x01");
@@ -376,6 +384,31 @@ TEST(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rest;
   EXPECT_THAT(rest, ::testing::Not(HasSubstr("keiri"))) << "no echo";
   EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliTest, CtrlCAtThePasswordQuestionEndsTheRunAndEchoesAgain) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  int terminal = -1;
+  const pid_t child = StartOnTerminal(install, out, terminal);
+  ASSERT_GE(child, 0);
+  EXPECT_THAT(ReadTerminalUntil(terminal, "パスワード: "), HasSubstr("パスワード: "));
+  ASSERT_EQ(::write(terminal, "\x03", 1), 1);  // the terminal's interrupt character
+  int status = 0;
+  for (int tries = 0; tries < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++tries)
+    ::usleep(100'000);
+  termios settings{};
+  ::tcgetattr(terminal, &settings);
+  if (::waitpid(child, nullptr, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ADD_FAILURE() << "the question did not end";
+  }
+  ::close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << "status " << status;
+  EXPECT_NE(settings.c_lflag & ECHO, 0u) << "the terminal echoes again";
+  EXPECT_FALSE(fs::exists(out));
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
