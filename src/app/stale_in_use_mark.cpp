@@ -17,8 +17,9 @@ TMarkVerdict TStaleInUseMark::Examine() {
   const fs::path database = fs::path(folder_) / dm_.Settings().dataFile;
   const fs::path info = fs::path(folder_) / dm_.Settings().dataIniFile;
   std::error_code error;
-  if (!fs::is_regular_file(database, error) || !fs::is_regular_file(info, error))
-    return TMarkVerdict::NoData;
+  if (!fs::is_regular_file(database, error)) return TMarkVerdict::NoData;
+  // The information file is written at the first opening: without it there is no mark.
+  if (!fs::is_regular_file(info, error)) return TMarkVerdict::NotInUse;
   db::TDataInfomation(dm_).ReadIniSections(folder_, mark_);
   if (mark_.STATUS == db::kStatusFree) return TMarkVerdict::NotInUse;
   if (mark_.STATUS != db::kStatusInUse) return TMarkVerdict::OtherStatus;

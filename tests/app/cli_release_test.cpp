@@ -106,5 +106,18 @@ TEST(CliReleaseTest, AMarkThatSomethingMayStillHoldStays) {
   }
 }
 
+TEST(CliReleaseTest, ADataSetWithoutAMarkHasNothingToClear) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path info = install.DataFolder() / "ldacc.ini";
+  for (const bool withInformationFile : {true, false}) {
+    SCOPED_TRACE(withInformationFile ? "free" : "never opened: no information file");
+    if (!withInformationFile) fs::remove(info);
+    const CliResult result = install.Release({"--data", install.DataFolder().string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("このデータは使用中ではありません。"));
+    EXPECT_EQ(fs::exists(info), withInformationFile) << "nothing written";
+  }
+}
+
 }  // namespace
 }  // namespace suirei::testing
