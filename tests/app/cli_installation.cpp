@@ -119,12 +119,11 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
       std::this_thread::sleep_for(300ms);
       break;
     case RunMoment::Logon:
-      // Nothing shows the logon from outside; a signal that comes earlier cancels it as well.
-      std::this_thread::sleep_for(1s);
-      break;
     case RunMoment::Start:
       // The program blocks the signals before it starts its first thread.
       reached = process->WaitUntil([&] { return process->Threads() >= 2; }, 20s);
+      // Nothing shows the logon from outside; a signal that comes earlier cancels it as well.
+      if (moment == RunMoment::Logon) std::this_thread::sleep_for(1s);
       break;
     case RunMoment::SummaryOnFullPipe:
       // Marked in use at the opening, just before the summary that then waits for ever.
