@@ -27,8 +27,8 @@ void ThrowIfInterrupted();
 // Before any cleanup (the release, the removal of the logon entry): nothing started from now
 // on is cancelled.
 void BeginCleanupAfterInterrupt();
-// A line typed on the terminal `fd` (without its end), or nothing at the end of input or after
-// an interrupt: a question waits for the user, yet Ctrl-C still ends it.
+// A line typed on the terminal `fd` (without its end; a last line may lack it), or nothing at
+// the end of input or after an interrupt: a question waits for the user, yet Ctrl-C ends it.
 std::optional<std::string> ReadLineUnlessInterrupted(int fd);
 
 // The exit status a shell gives a death by the signal (130 for SIGINT, 143 for SIGTERM, 129
