@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <csignal>
+#include <thread>
+
 #include "cli_installation.h"
+#include "cli_process.h"
 #include "db/fb/attachment.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction.h"
@@ -108,6 +112,40 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
   EXPECT_FALSE(fs::exists(out)) << "nothing computed, nothing written";
   EXPECT_EQ(install.InfoStatus(), "1") << "nothing left marked";
   EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAsTheyWere) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path reference = install.Root() / "documents" / "reference.xml";
+  ASSERT_EQ(install.Generate(Args(install, reference)).exitCode, 0);
+  const std::string expected = testkit::ReadFileBytes(reference);
+  const std::string settings = install.LinkSettingsText();
+  const fs::path out = install.Root() / "documents" / "killed.xml";
+  // From before the logon to after the file is written: a run takes about a tenth of a second.
+  int heldWhenKilled = 0;
+  for (int delay = 0; delay <= 150; delay += 6) {
+    SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
+    fs::remove(out);
+    const auto run = install.Start(Args(install, out), StdoutKind::File);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    run->Signal(SIGKILL);
+    ASSERT_TRUE(run->Wait(std::chrono::seconds(10)));
+    if (fs::exists(out)) {
+      EXPECT_EQ(testkit::ReadFileBytes(out), expected) << "complete or absent";
+    }
+    EXPECT_EQ(install.LinkSettingsText(), settings);
+    if (install.InfoStatus() == "2") {
+      ++heldWhenKilled;
+      const CliResult released = install.Release({"--data", install.DataFolder().string(), "--yes"});
+      ASSERT_EQ(released.exitCode, 0) << released.err;
+    }
+  }
+  RecordProperty("killed while holding the data set", heldWhenKilled);
+  fs::remove(out);
+  const CliResult after = install.Generate(Args(install, out));
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(testkit::ReadFileBytes(out), expected) << "the books are as they were";
+  EXPECT_EQ(install.LogonEntries(), 0) << "the killed runs' logon entries are gone";
 }
 
 TEST(CliSurvivalTest, SqlInTheOperatorCodeIsOnlyAWrongCode) {

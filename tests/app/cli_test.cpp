@@ -261,8 +261,11 @@ TEST(CliTest, OutputsThatAreNotIntermediateFilesAreRefusedAndLeftAsTheyWere) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr(c.message));
     EXPECT_THAT(result.err, HasSubstr(c.out.filename().string())) << "names the file";
-    if (regular) EXPECT_EQ(testkit::ReadFileBytes(c.out), before);
-    if (!regular) EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(c.out)));
+    if (regular) {
+      EXPECT_EQ(testkit::ReadFileBytes(c.out), before);
+    } else {
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(c.out)));
+    }
   }
   EXPECT_TRUE(fs::is_fifo(documents / "fifo.xml"));
   EXPECT_EQ(install.InfoStatus(), "1");
