@@ -21,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
-                              const std::string& op = "9999") {
-  return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
-}
-
 bool IsCompleteXml(const fs::path& file) {
   return testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(file.string()) + " 2>&1")
              .exitCode == 0;
@@ -75,11 +70,11 @@ TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
   const SmallFileSystem disk(install.Root() / "documents" / "small");
   if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
   const fs::path out = install.Root() / "documents" / "small" / "out.xml";
-  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0);
+  ASSERT_EQ(install.Generate(install.GenerateArgs(out)).exitCode, 0);
   const std::string earlier = testkit::ReadFileBytes(out);
   disk.Fill();
 
-  const CliResult result = install.Generate(Args(install, out));
+  const CliResult result = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.err, HasSubstr("No space left on device"));
   EXPECT_EQ(testkit::ReadFileBytes(out), earlier);
@@ -105,7 +100,7 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
   disk.Fill();
   const fs::path out = install.Root() / "documents" / "out.xml";
 
-  const CliResult result = install.Generate(Args(install, out));
+  const CliResult result = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.err, HasSubstr("ユーザーデータベースの接続処理に失敗しました。"));
   EXPECT_THAT(result.err, HasSubstr("ldacc.ini"));
@@ -117,7 +112,7 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
 TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAsTheyWere) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path reference = install.Root() / "documents" / "reference.xml";
-  ASSERT_EQ(install.Generate(Args(install, reference)).exitCode, 0);
+  ASSERT_EQ(install.Generate(install.GenerateArgs(reference)).exitCode, 0);
   const std::string expected = testkit::ReadFileBytes(reference);
   const std::string settings = install.LinkSettingsText();
   const fs::path out = install.Root() / "documents" / "killed.xml";
@@ -126,7 +121,7 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
   for (int delay = 0; delay <= 150; delay += 6) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
     fs::remove(out);
-    const auto run = install.Start(Args(install, out), StdoutKind::File);
+    const auto run = install.Start(install.GenerateArgs(out), StdoutKind::File);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     run->Signal(SIGKILL);
     ASSERT_TRUE(run->Wait(std::chrono::seconds(10)));
@@ -136,13 +131,14 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
     EXPECT_EQ(install.LinkSettingsText(), settings);
     if (install.InfoStatus() == "2") {
       ++heldWhenKilled;
-      const CliResult released = install.Release({"--data", install.DataFolder().string(), "--yes"});
+      const CliResult released =
+          install.Release({"--data", install.DataFolder().string(), "--yes"});
       ASSERT_EQ(released.exitCode, 0) << released.err;
     }
   }
   RecordProperty("killed while holding the data set", heldWhenKilled);
   fs::remove(out);
-  const CliResult after = install.Generate(Args(install, out));
+  const CliResult after = install.Generate(install.GenerateArgs(out));
   ASSERT_EQ(after.exitCode, 0) << after.err;
   EXPECT_EQ(testkit::ReadFileBytes(out), expected) << "the books are as they were";
   EXPECT_EQ(install.LogonEntries(), 0) << "the killed runs' logon entries are gone";
@@ -153,12 +149,13 @@ TEST(CliSurvivalTest, SqlInTheOperatorCodeIsOnlyAWrongCode) {
   const fs::path out = install.Root() / "documents" / "out.xml";
   for (const char* code : {"9999' OR '1'='1", "1; DELETE FROM LOGONUSERLIST", "9999--"}) {
     SCOPED_TRACE(code);
-    const CliResult result = install.Generate(Args(install, out, code));
+    const CliResult result = install.Generate(install.GenerateArgs(out, code));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr("コードまたはパスワードが違います。"));
     EXPECT_FALSE(fs::exists(out));
   }
-  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0) << "operators and logons intact";
+  ASSERT_EQ(install.Generate(install.GenerateArgs(out)).exitCode, 0)
+      << "operators and logons intact";
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
@@ -166,18 +163,20 @@ TEST(CliSurvivalTest, DamagedSettingsFilesAreNamedAndKept) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path out = install.Root() / "documents" / "out.xml";
   const std::string garbage = "[LOCAL]\r\nHOSTNAME=\xE3\x06\xFF\r\n";
-  for (const fs::path& file : {install.Layout().connectionIni, install.DataFolder() / "ldacc.ini"}) {
+  const fs::path settingsFiles[] = {install.Layout().connectionIni,
+                                    install.DataFolder() / "ldacc.ini"};
+  for (const fs::path& file : settingsFiles) {
     SCOPED_TRACE(file.filename().string());
     const std::string sound = testkit::ReadFileBytes(file);
     testkit::WriteFileBytes(file, garbage);
-    const CliResult result = install.Generate(Args(install, out));
+    const CliResult result = install.Generate(install.GenerateArgs(out));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr(file.string() + " を読み込めません"));
     EXPECT_EQ(testkit::ReadFileBytes(file), garbage) << "left for the user to repair";
     EXPECT_FALSE(fs::exists(out));
     testkit::WriteFileBytes(file, sound);
   }
-  const CliResult repaired = install.Generate(Args(install, out));
+  const CliResult repaired = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
   EXPECT_TRUE(IsCompleteXml(out));
   EXPECT_EQ(install.LogonEntries(), 0);
@@ -196,7 +195,7 @@ TEST(CliSurvivalTest, InstallationInAFolderNamedInJapaneseWorksEmbeddedAndThroug
   const fs::path server = install.Root() / "documents" / "サーバ.xml";
   for (const fs::path& out : {embedded, server}) {
     SCOPED_TRACE(out.filename().string());
-    auto args = Args(install, out);
+    auto args = install.GenerateArgs(out);
     if (out == server) args.push_back("--server");
     const CliResult result = install.Generate(args);
     EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -23,11 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Args(const CliInstallation& install, const fs::path& out,
-                              const std::string& op = "9999") {
-  return {"--data", install.DataFolder().string(), "--out", out.string(), "--operator", op};
-}
-
 std::string ShellQuoted(const fs::path& path) {
   std::string quoted = "'";
   for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -69,7 +64,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     const CliInstallation install(description);
     if (c.damaged) Damage(install.DataFolder() / "ldacc.fdb");
     const fs::path out = install.Root() / (c.missingOutFolder ? "nowhere" : "documents") / "out.xml";
-    auto args = Args(install, out, c.operatorCode);
+    auto args = install.GenerateArgs(out, c.operatorCode);
     if (c.missingFolder) args[1] = (install.SystemDataDir() / "0009").string();
 
     const CliResult result = install.Generate(args, c.password);
@@ -84,7 +79,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
 TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path out = install.Root() / "documents" / "out.xml";
-  const CliResult written = install.Generate(Args(install, out));
+  const CliResult written = install.Generate(install.GenerateArgs(out));
   ASSERT_EQ(written.exitCode, 0) << written.err;
   EXPECT_THAT(written.out, HasSubstr("【計算条件】"));
   EXPECT_THAT(written.err, HasSubstr("中間ファイルが作成されました。"));
@@ -102,7 +97,7 @@ TEST(CliTest, LinkSettingsGoBackByteForByteAlsoAfterAnExportError) {
       "CHARACTER SET ASCII, P_SGROUP VARCHAR(6) CHARACTER SET ASCII, P_BCODE VARCHAR(6) CHARACTER "
       "SET ASCII, JIGYOU INTEGER, GRP INTEGER) AS DECLARE X INTEGER; BEGIN X = 1 / 0; END");
   testkit::WriteFileBytes(install.WorkingFile(), "");
-  const CliResult failed = install.Generate(Args(install, out));
+  const CliResult failed = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(failed.exitCode, 2);
   EXPECT_THAT(failed.err, HasSubstr("科目の集計処理に失敗しました。\n中間ファイルの作成に失敗しました。"));
   EXPECT_EQ(testkit::ReadFileBytes(out), earlier);
@@ -151,7 +146,7 @@ TEST(CliTest, TheWorkingFileLiesInAFolderOnlyItsUserCanReach) {
     c.lay();
     const fs::path out = install.Root() / "documents" / "out.xml";
     fs::remove(out);
-    const CliResult result = install.Generate(Args(install, out));
+    const CliResult result = install.Generate(install.GenerateArgs(out));
     EXPECT_EQ(testkit::ReadFileBytes(victim), "precious");
     if (c.refusal == nullptr) {
       EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -182,7 +177,7 @@ TEST(CliTest, OutputNamesAsLongAsTheFileSystemAllowsAreWritten) {
     SCOPED_TRACE(name);
     ASSERT_LE(name.size(), 255u);
     const fs::path out = folder / name;
-    const CliResult result = install.Generate(Args(install, out));
+    const CliResult result = install.Generate(install.GenerateArgs(out));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(testkit::RunCommand("xmllint --noout " + ShellQuoted(out) + " 2>&1").exitCode, 0);
   }
@@ -198,8 +193,8 @@ TEST(CliTest, LoopbackServerWritesTheSameBytesAsEmbedded) {
   install.UseServer(host);
   const fs::path embedded = install.Root() / "documents" / "embedded.xml";
   const fs::path server = install.Root() / "documents" / "server.xml";
-  ASSERT_EQ(install.Generate(Args(install, embedded)).exitCode, 0);
-  auto args = Args(install, server);
+  ASSERT_EQ(install.Generate(install.GenerateArgs(embedded)).exitCode, 0);
+  auto args = install.GenerateArgs(server);
   args.push_back("--server");
   const CliResult result = install.Generate(args);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -257,7 +252,7 @@ TEST(CliTest, OutputsThatAreNotIntermediateFilesAreRefusedAndLeftAsTheyWere) {
     SCOPED_TRACE(c.name);
     const bool regular = fs::is_regular_file(c.out);
     const std::string before = regular ? testkit::ReadFileBytes(c.out) : "";
-    const CliResult result = install.Generate(Args(install, c.out));
+    const CliResult result = install.Generate(install.GenerateArgs(c.out));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr(c.message));
     EXPECT_THAT(result.err, HasSubstr(c.out.filename().string())) << "names the file";
@@ -303,7 +298,7 @@ TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(out);
-    std::vector<std::string> args = Args(install, out);
+    std::vector<std::string> args = install.GenerateArgs(out);
     for (std::size_t i = 0; i + 1 < c.options.size(); i += 2) {
       const auto given = std::find(args.begin(), args.end(), c.options[i]);
       if (given != args.end()) args.erase(given, given + 2);
@@ -321,14 +316,14 @@ TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
 TEST(CliTest, FileWrittenButSettingsNotStoredHasItsOwnStatus) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path out = install.Root() / "documents" / "翠嶺's 出力.xml";
-  ASSERT_EQ(install.Generate(Args(install, out)).exitCode, 0);
+  ASSERT_EQ(install.Generate(install.GenerateArgs(out)).exitCode, 0);
   const std::string stored = install.LinkSettingsText();
   // Storing the link settings is the last step; here it fails as with a lost server.
   install.ExecuteOnUserDatabase("CREATE EXCEPTION E_STORE_LOST 'connection lost'");
   install.ExecuteOnUserDatabase(
       "CREATE TRIGGER T_STORE_LOST FOR SISETUMST BEFORE UPDATE AS BEGIN EXCEPTION E_STORE_LOST; END");
   fs::remove(out);
-  const CliResult result = install.Generate(Args(install, out));
+  const CliResult result = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_THAT(result.err, HasSubstr("中間ファイルが作成されました。"));
   EXPECT_THAT(result.err, HasSubstr("連動設定を会計データに保存できませんでした"));
