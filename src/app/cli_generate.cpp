@@ -6,7 +6,7 @@
 
 #include "app/cli_password.h"
 #include "app/cli_release.h"
-#include "app/connection_ini.h"
+#include "app/cli_session.h"
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
 #include "app/module_settings.h"
@@ -15,9 +15,7 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
-#include "db/logon.h"
 #include "link/link_settings_file.h"
-#include "platform/folders.h"
 
 namespace suirei::app {
 namespace {
@@ -29,30 +27,6 @@ constexpr int kExitFailed = 2;
 // The file is complete, but the link settings of this run did not reach the data set: the next
 // run starts from the settings stored before.
 constexpr int kExitWrittenSettingsNotStored = 3;
-
-// The logon, the operator's settings and the era table, as at the first showing of the window.
-bool LogOn(db::TDM& dm, const MainFormState& state, const TCliOptions& options,
-           const std::string& password) {
-  const int mode = options.server ? 1 : 0;
-  const ConnectionIni connection(state.environment.connectionIniPath);
-  connection.LoadConnectionIni(mode, dm.Sys());
-  dm.Sys().NetMode = mode;
-  db::TLogonRequest request;
-  request.mode = mode;
-  request.opCodeText = options.operatorCode;
-  request.password = password;
-  request.terminalName = state.environment.terminalName;
-  request.removeStaleEntries = !OtherProgramsRunning();  // this program holds its own mutex
-  if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
-  connection.SaveConnectMode(mode);
-  if (!dm.fnGetSysDef()) {
-    BeginCleanupAfterInterrupt();
-    dm.DeleteLogonInfo();
-    return false;
-  }
-  dm.LoadGengo();
-  return true;
-}
 
 // Data page, form page and the calculation conditions; false after telling the user why not.
 bool PrepareRun(TLinkRun& run, const TCliOptions& options, UserPort& user) {
@@ -78,7 +52,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   run.SetInUseAdvice(ReleaseAdvice(std::filesystem::absolute(options.dataFolder).string()));
   int exitCode = kExitFailed;
   try {
-    if (LogOn(dm, state, options, password)) {
+    if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {
       run.SetLoggedOn();
       ThrowIfInterrupted();
       if (PrepareRun(run, options, user)) {
@@ -126,13 +100,9 @@ int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& er
   if (!options.server && !options.dataFolder.empty())
     options.dataFolder = fs::absolute(options.dataFolder).lexically_normal().string();
 
-  const auto mutex = TakeInstanceMutex(user);
-  if (!mutex) return kExitFailed;
-  const auto state = CreateMainFormState({}, platform::ExecutableDir(), user);
-  if (!state) return kExitFailed;
-  if (!RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
-                                SysInfo(), user))
-    return kExitFailed;
+  const std::optional<TCliStart> start = StartCli(user);
+  if (!start) return kExitFailed;
+  MainFormState* const state = start->state.get();
   // Before any work: a wrong path would be replaced whole by the file.
   const std::string refusal = RefuseOutputFile(
       options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder));

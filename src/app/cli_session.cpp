@@ -1,0 +1,46 @@
+#include "app/cli_session.h"
+
+#include "app/connection_ini.h"
+#include "app/run_interrupt.h"
+#include "db/data_module.h"
+#include "db/logon.h"
+#include "platform/folders.h"
+
+namespace suirei::app {
+
+std::optional<TCliStart> StartCli(UserPort& user) {
+  TCliStart start;
+  start.mutex = TakeInstanceMutex(user);
+  if (!start.mutex) return std::nullopt;
+  start.state = CreateMainFormState({}, platform::ExecutableDir(), user);
+  if (!start.state) return std::nullopt;
+  if (!RunStartupInitialisation(start.state->appInfo, platform::ExecutableDir(),
+                                start.state->environment, SysInfo(), user))
+    return std::nullopt;
+  return start;
+}
+
+bool LogOnCli(db::TDM& dm, const MainFormState& state, bool server,
+              const std::string& operatorCode, const std::string& password) {
+  const int mode = server ? 1 : 0;
+  const ConnectionIni connection(state.environment.connectionIniPath);
+  connection.LoadConnectionIni(mode, dm.Sys());
+  dm.Sys().NetMode = mode;
+  db::TLogonRequest request;
+  request.mode = mode;
+  request.opCodeText = operatorCode;
+  request.password = password;
+  request.terminalName = state.environment.terminalName;
+  request.removeStaleEntries = !OtherProgramsRunning();  // this program holds its own mutex
+  if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
+  connection.SaveConnectMode(mode);
+  if (!dm.fnGetSysDef()) {
+    BeginCleanupAfterInterrupt();
+    dm.DeleteLogonInfo();
+    return false;
+  }
+  dm.LoadGengo();
+  return true;
+}
+
+}  // namespace suirei::app
