@@ -38,20 +38,6 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A new, empty file beside `target` that no other writer uses. Its name is short and fixed in
-// length: a name built from the target's would pass the file system's limit of 255 bytes for
-// a target whose name is close to it.
-int CreateTempBeside(const fs::path& target, fs::path& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target;
-    temp.replace_filename(".sr" + RandomSuffix());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  ThrowErrno(errno);
-}
-
 void FillAndClose(int fd, const fs::path& target, std::string_view bytes) {
   auto fail = [fd](int error) {
     ::close(fd);
@@ -71,12 +57,25 @@ void FillAndClose(int fd, const fs::path& target, std::string_view bytes) {
 
 }  // namespace
 
+// No other writer uses the name. It is short and fixed in length: a name built from the
+// target's would pass the file system's limit of 255 bytes for a target whose name is close to it.
+int CreateTempFileBeside(const fs::path& target, fs::path& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target;
+    temp.replace_filename(".sr" + RandomSuffix());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  ThrowErrno(errno);
+}
+
 void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolicy links) {
   fs::path target = ResolveLink(path, links);
   // The rename would replace a read-only file as well.
   if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) ThrowErrno(errno);
   fs::path temp;
-  int fd = CreateTempBeside(target, temp);
+  int fd = CreateTempFileBeside(target, temp);
   try {
     FillAndClose(fd, target, bytes);
     if (::rename(temp.c_str(), target.c_str()) != 0) ThrowErrno(errno);

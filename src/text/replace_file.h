@@ -21,4 +21,8 @@ enum class LinkPolicy { Follow, Refuse };
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
                          LinkPolicy links = LinkPolicy::Follow);
 
+// A new, empty file beside `target` under a short name of its own (".sr" and six characters),
+// open for writing (the descriptor is returned, `temp` names it). Throws std::system_error.
+int CreateTempFileBeside(const std::filesystem::path& target, std::filesystem::path& temp);
+
 }  // namespace suirei::text
