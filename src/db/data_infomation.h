@@ -99,6 +99,15 @@ class TDataInfomation {
   // Standalone only: SHARE_STATUS, with the logged-on operator as holder (removed for 1).
   void SetShareStatus(const std::string& folder, int status);
 
+  // Working copies of a shared-server data set (standalone), in share_copy.cpp. The files move
+  // with CopyDataSetFiles (data_set_copy.h): each copy lands complete or not at all.
+  // CopyFromShare: 1 copied, 0 failed, -1 refused (the shared copy is damaged, or another
+  // operator holds it: its files are then copied all the same, for reading). Unless quiet, a
+  // damaged or missing shared copy raises its message as an error.
+  int CopyFromShare(const std::string& sharedFolder, const std::string& localFolder, bool quiet);
+  // 1 copied, 0 failed.
+  int CopyToShare(const std::string& sharedFolder, const std::string& localFolder, bool quiet);
+
   // The information file's sections as they are, without touching the database.
   void ReadIniSections(const std::string& folder, TDataInfomationRec& rec) const;
 
