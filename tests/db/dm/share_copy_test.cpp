@@ -97,7 +97,9 @@ TEST_F(ShareCopyTest, ADamagedHeldOrMissingSharedCopyIsRefused) {
       EXPECT_EQ(info.CopyFromShare(Shared(), Local(), c.quiet), c.answer);
     }
     EXPECT_EQ(fs::exists(local_ / "ldacc.fdb"), c.copied);
-    if (!c.sharedIni.empty()) EXPECT_EQ(ReadFileBytes(shared_ / "ldacc.ini"), c.sharedIni);
+    if (!c.sharedIni.empty()) {
+      EXPECT_EQ(ReadFileBytes(shared_ / "ldacc.ini"), c.sharedIni);
+    }
     WriteFileBytes(shared_ / "ldacc.fdb", "shared database");
   }
 }
