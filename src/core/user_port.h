@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/message_box.h"
+
 namespace suirei {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
@@ -20,6 +22,14 @@ class UserPort {
   virtual ~UserPort() = default;
   virtual MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                                     MessageButtons buttons) = 0;
+  // The product's message box. Without a box of its own a port shows it as a warning whose
+  // text is the main text followed by the lines; OK answers for the single button.
+  virtual MessageAnswer ShowMessageBox(const TMessageBoxParams& box) {
+    std::string text = box.MainText;
+    for (const std::string& line : box.Lines) text += "\r" + line;
+    return ShowMessage(MessageKind::Warning, text,
+                       box.Kind == 1 ? MessageButtons::Ok : MessageButtons::OkCancel);
+  }
 };
 
 }  // namespace suirei
