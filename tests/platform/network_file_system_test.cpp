@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/network_drives.h"
 #include "support/testkit.h"
 
 namespace suirei::platform {
@@ -103,9 +104,9 @@ TEST(MountTable, ARealLocalMountIsReadByItsNameAndIsNoNetworkDrive) {
     if (!listed) ::_exit(1);
     const auto mount = ContainingMount(point / "ledorazaimu", mounts);
     if (!mount || mount->MountPoint != point) ::_exit(2);
-    if (OnNetworkFileSystem(point.string())) ::_exit(3);
-    const auto network = NetworkMountPoints(mounts);
-    if (std::find(network.begin(), network.end(), point) != network.end()) ::_exit(4);
+    if (OnNetworkFileSystem(point.string()) || LiesOnNetworkDrive(point)) ::_exit(3);
+    const auto current = CurrentNetworkFolders();
+    if (std::find(current.begin(), current.end(), point) != current.end()) ::_exit(4);
     ::_exit(0);
   }
   int status = 0;
