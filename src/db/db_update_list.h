@@ -13,7 +13,7 @@ namespace suirei::db {
 using TDbUpdateProc = void (*)();
 
 struct TDbUpdateListRec {
-  int MAJOR = 0;   // the version the step produces
+  int MAJOR = 0;  // the version the step produces
   int MINOR1 = 0;
   int MINOR2 = 0;
   TDbUpdateProc Proc = nullptr;

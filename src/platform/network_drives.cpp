@@ -25,15 +25,17 @@ constexpr const char* kTableHeader =
     "# Network drives of this machine and their drive letters (suirei-rendo).\n"
     "# One drive a line: the letter (D to Z), a space, the folder; space, tab, newline and\n"
     "# backslash in the folder are written \\040, \\011, \\012 and \\134, as in /etc/fstab.\n"
-    "# A letter stays with its folder while the folder is not mounted; delete the line to free it.\n";
+    "# A letter stays with its folder while the folder is not mounted; delete the line to free "
+    "it.\n";
 
 std::string TableName(const fs::path& file) {
   return "ネットワークドライブの割り当て表 " + file.string();
 }
 
 [[noreturn]] void ThrowCorrupt(const fs::path& file, int line, const std::string& reason) {
-  throw DriveTableError(TableName(file) + " の " + std::to_string(line) + " 行目が読み取れません (" +
-                        reason + ")。\r表を直すか、その行を削除して下さい。");
+  throw DriveTableError(TableName(file) + " の " + std::to_string(line) +
+                        " 行目が読み取れません (" + reason +
+                        ")。\r表を直すか、その行を削除して下さい。");
 }
 
 [[noreturn]] void ThrowUnwritable(const fs::path& file, const std::string& reason) {
@@ -169,7 +171,8 @@ class WriterLock {
   int fd_ = -1;
 };
 
-std::optional<NetworkDrive> DriveOf(const fs::path& folder, const std::vector<NetworkDrive>& drives) {
+std::optional<NetworkDrive> DriveOf(const fs::path& folder,
+                                    const std::vector<NetworkDrive>& drives) {
   std::optional<NetworkDrive> found;
   for (const auto& drive : drives)
     if (LiesInside(folder, drive.Folder) &&
@@ -229,15 +232,17 @@ std::vector<NetworkDrive> NetworkDriveTable::Assign(const std::vector<fs::path>&
 void NetworkDriveTable::GiveLetters(std::vector<NetworkDrive>& drives,
                                     const std::vector<fs::path>& folders) const {
   auto taken = [&](char c) {
-    return std::any_of(drives.begin(), drives.end(), [c](const NetworkDrive& d) { return d.Letter == c; });
+    return std::any_of(drives.begin(), drives.end(),
+                       [c](const NetworkDrive& d) { return d.Letter == c; });
   };
   char next = kFirstDriveLetter;
   for (const auto& folder : folders) {
     while (next <= kLastDriveLetter && taken(next)) ++next;
     if (next > kLastDriveLetter)
-      throw DriveTableError("ネットワークドライブ " + folder.string() +
-                            " に割り当てるドライブ文字がありません (D～Z はすべて割り当て済みです)。\r" +
-                            TableName(file_) + " から使わなくなったドライブの行を削除して下さい。");
+      throw DriveTableError(
+          "ネットワークドライブ " + folder.string() +
+          " に割り当てるドライブ文字がありません (D～Z はすべて割り当て済みです)。\r" +
+          TableName(file_) + " から使わなくなったドライブの行を削除して下さい。");
     drives.push_back({next, folder});
   }
   SortByLetter(drives);

@@ -67,15 +67,16 @@ std::string UnescapeMountField(std::string_view field) {
 }
 
 std::string EscapeMountField(std::string_view field) {
+  static constexpr std::string_view kEscaped(" \t\n\\");
   std::string out;
   for (char c : field) {
-    switch (c) {
-      case ' ': out += "\\040"; break;
-      case '\t': out += "\\011"; break;
-      case '\n': out += "\\012"; break;
-      case '\\': out += "\\134"; break;
-      default: out += c;
+    if (kEscaped.find(c) == std::string_view::npos) {
+      out += c;
+      continue;
     }
+    const auto code = static_cast<unsigned char>(c);
+    out += {'\\', static_cast<char>('0' + code / 64), static_cast<char>('0' + code / 8 % 8),
+            static_cast<char>('0' + code % 8)};
   }
   return out;
 }
@@ -102,8 +103,8 @@ std::vector<MountEntry> ReadMountTable() {
 
 bool IsNetworkFileSystemType(std::string_view type) {
   static constexpr std::array<std::string_view, 14> kTypes = {
-      "nfs",  "nfs4",      "cifs",           "smb3",       "smbfs", "ncpfs",  "afs",
-      "coda", "ceph",      "fuse.glusterfs", "fuse.sshfs", "davfs", "lustre", "glusterfs"};
+      "nfs",  "nfs4", "cifs",           "smb3",       "smbfs", "ncpfs",  "afs",
+      "coda", "ceph", "fuse.glusterfs", "fuse.sshfs", "davfs", "lustre", "glusterfs"};
   return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 

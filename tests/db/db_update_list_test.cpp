@@ -39,20 +39,20 @@ TEST(DbUpdateList, PrepareFindsThePendingStepsOfAVersion) {
       {"0.0.0", 1, 41, "0.1.1"},
       {"8.0.0", 1, 0, ""},
       {"7.0.4", 1, 1, "8.0.0"},
-      {"7.0", 1, 41, "0.1.1"},          // two parts count as 0.0.0
-      {"8.1.0", 1, 0, ""},              // newer than the program
+      {"7.0", 1, 41, "0.1.1"},  // two parts count as 0.0.0
+      {"8.1.0", 1, 0, ""},      // newer than the program
       {"7.0.3", 1, 2, "7.0.4"},
-      {"1.0.4", 1, 22, "1.0.5"},        // between two steps: the next one is pending
-      {"6.0.10", 1, 7, "6.1.0"},        // parts compare as numbers, not as text
+      {"1.0.4", 1, 22, "1.0.5"},  // between two steps: the next one is pending
+      {"6.0.10", 1, 7, "6.1.0"},  // parts compare as numbers, not as text
       {"7.9.99", 1, 1, "8.0.0"},
-      {"8.x.0", 1, 0, ""},              // a part that is not a number counts 0: 8.0.0
-      {"x.1.2", 1, 39, "0.1.3"},        // 0.1.2
-      {"8.0.0.0", 1, 41, "0.1.1"},      // four parts count as 0.0.0
+      {"8.x.0", 1, 0, ""},          // a part that is not a number counts 0: 8.0.0
+      {"x.1.2", 1, 39, "0.1.3"},    // 0.1.2
+      {"8.0.0.0", 1, 41, "0.1.1"},  // four parts count as 0.0.0
       {"", 1, 41, "0.1.1"},
-      {"8..0", 1, 0, ""},               // an empty part is 0
+      {"8..0", 1, 0, ""},  // an empty part is 0
       {"-1.5.0", 1, 41, "0.1.1"},
       {"99999999999.0.0", 1, 41, "0.1.1"},  // not an integer: 0.0.0
-      {"0.0.0", 2, 0, ""},              // only the user database has steps here
+      {"0.0.0", 2, 0, ""},                  // only the user database has steps here
   };
   TDbUpdateList list;
   for (const auto& c : cases) {
@@ -77,7 +77,7 @@ TEST(DbUpdateList, ARowIsGreyOnlyWhenUpdateLockedAndBehind) {
     const char* version;
     bool grey;
   } cases[] = {
-      {1, "7.0.4", true}, {1, "8.0.0", false}, {1, "8.1.0", false},
+      {1, "7.0.4", true},  {1, "8.0.0", false}, {1, "8.1.0", false},
       {0, "7.0.4", false}, {2, "7.0.4", false}, {1, "7.0", true},
   };
   for (const auto& c : cases)

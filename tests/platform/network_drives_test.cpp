@@ -26,7 +26,8 @@ using ::testing::HasSubstr;
 
 std::string Letters(const std::vector<NetworkDrive>& drives) {
   std::string text;
-  for (const auto& d : drives) text += std::string(text.empty() ? "" : " ") + d.Letter + "=" + d.Folder.string();
+  for (const auto& d : drives)
+    text += std::string(text.empty() ? "" : " ") + d.Letter + "=" + d.Folder.string();
   return text;
 }
 
@@ -50,8 +51,8 @@ TEST(DriveTable, LettersAreGivenOnceAndStayWhileDrivesComeAndGo) {
     const char* table;
   } steps[] = {
       {{"/mnt/office", "/mnt/nas/"}, "D=/mnt/office E=/mnt/nas"},
-      {{"/mnt/nas", "/mnt/office"}, "D=/mnt/office E=/mnt/nas"},         // other order
-      {{"/mnt/nas"}, "D=/mnt/office E=/mnt/nas"},                        // office unmounted
+      {{"/mnt/nas", "/mnt/office"}, "D=/mnt/office E=/mnt/nas"},                // other order
+      {{"/mnt/nas"}, "D=/mnt/office E=/mnt/nas"},                               // office unmounted
       {{"/mnt/backup", "/mnt/nas"}, "D=/mnt/office E=/mnt/nas F=/mnt/backup"},  // never D
       {{"/mnt/office", "/mnt/backup"}, "D=/mnt/office E=/mnt/nas F=/mnt/backup"},
       {{"/mnt/office/sub"}, "D=/mnt/office E=/mnt/nas F=/mnt/backup G=/mnt/office/sub"},
@@ -62,7 +63,8 @@ TEST(DriveTable, LettersAreGivenOnceAndStayWhileDrivesComeAndGo) {
   }
 
   // Written once: a run that finds every drive recorded leaves the file alone.
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(::stat(file.c_str(), &before), 0);
   NetworkDriveTable(file).Assign({"/mnt/nas", "/mnt/office"});
   ASSERT_EQ(::stat(file.c_str(), &after), 0);
@@ -93,8 +95,9 @@ TEST(DriveTable, WhenDToZAreGivenANewDriveIsToldAndNothingChanges) {
   EXPECT_EQ(NetworkDriveTable(file).Assign(folders).back(), (NetworkDrive{'Z', "/mnt/shareZ"}));
   const std::string full = ReadFileBytes(file);
 
-  const std::string message =
-      ErrorOf([&] { NetworkDriveTable(file).Assign({"/mnt/shareD", "/mnt/one-too-many"}); });
+  const std::string message = ErrorOf([&] {
+    NetworkDriveTable(file).Assign({"/mnt/shareD", "/mnt/one-too-many"});
+  });
   EXPECT_THAT(message, HasSubstr("/mnt/one-too-many"));
   EXPECT_THAT(message, HasSubstr("D～Z"));
   EXPECT_THAT(message, HasSubstr(file.string()));
@@ -116,7 +119,7 @@ TEST(DriveTable, ATableThatIsNotADriveTableIsNamedWithItsLineAndKept) {
     const char* reason;  // "" for a readable table
   } cases[] = {
       {"# comment\n\nD /mnt/a\r\ne /mnt/b\n", ""},
-      {"D /mnt/a\nC /mnt/b\n", "2 行目"},      // C is the system's own letter, never a share
+      {"D /mnt/a\nC /mnt/b\n", "2 行目"},  // C is the system's own letter, never a share
       {"1 /mnt/a\n", "1 行目"},
       {"D/mnt/a\n", "1 行目"},
       {"D \n", "1 行目"},
@@ -166,8 +169,10 @@ TEST(DriveTable, ATableThatCannotBeWrittenIsToldOnlyWhenALetterIsNeeded) {
 
   // 0: read-only and complete works; 1: a new drive is refused with the file's name.
   EXPECT_EQ(RunAsOrdinaryUser([&] {
-              if (Letters(NetworkDriveTable(file).Assign({"/mnt/office"})) != "D=/mnt/office") return 2;
-              const std::string message = ErrorOf([&] { NetworkDriveTable(file).Assign({"/mnt/new"}); });
+              if (Letters(NetworkDriveTable(file).Assign({"/mnt/office"})) != "D=/mnt/office")
+                return 2;
+              const std::string message =
+                  ErrorOf([&] { NetworkDriveTable(file).Assign({"/mnt/new"}); });
               return message.find("に書き込めません") != std::string::npos &&
                              message.find(file.string()) != std::string::npos
                          ? 0
@@ -178,8 +183,9 @@ TEST(DriveTable, ATableThatCannotBeWrittenIsToldOnlyWhenALetterIsNeeded) {
 
   // A folder that cannot be made: the table's place is a file.
   WriteFileBytes(scratch / "plain", "x");
-  EXPECT_THAT(ErrorOf([&] { NetworkDriveTable(scratch / "plain" / "network-drives").Assign({"/mnt/a"}); }),
-              HasSubstr("に書き込めません"));
+  EXPECT_THAT(
+      ErrorOf([&] { NetworkDriveTable(scratch / "plain" / "network-drives").Assign({"/mnt/a"}); }),
+      HasSubstr("に書き込めません"));
 }
 
 // Programs that meet new drives at the same moment: every one gets its letter recorded, and
@@ -198,8 +204,8 @@ TEST(DriveTable, ConcurrentWritersNeverLoseOrShareALetter) {
       char byte;
       (void)::read(gate[0], &byte, 1);  // all start when the gate closes
       try {
-        const auto drives = NetworkDriveTable(file).Assign(
-            {"/mnt/common", "/mnt/own" + std::to_string(i)});
+        const auto drives =
+            NetworkDriveTable(file).Assign({"/mnt/common", "/mnt/own" + std::to_string(i)});
         const bool own = std::any_of(drives.begin(), drives.end(), [&](const NetworkDrive& d) {
           return d.Folder == "/mnt/own" + std::to_string(i);
         });
@@ -288,8 +294,8 @@ TEST(NetworkDrives, OverrideFoldersAreDrivesWithLettersAndSharedDataAreas) {
 // a new share appears; listing every drive tells why it cannot.
 TEST(NetworkDrives, ANewDriveThatCannotBeRecordedDoesNotHideTheKnownOnes) {
   ScratchDir scratch;
-  fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::others_read |
-                                      fs::perms::others_exec);
+  fs::permissions(scratch.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   const fs::path known = scratch / "known", added = scratch / "added";
   fs::create_directories(known / "ledorazaimu");
   fs::create_directories(added);
@@ -309,7 +315,8 @@ TEST(NetworkDrives, ANewDriveThatCannotBeRecordedDoesNotHideTheKnownOnes) {
               try {
                 NetworkDrives();
               } catch (const DriveTableError& error) {
-                return std::string(error.what()).find("に書き込めません") != std::string::npos ? 0 : 3;
+                return std::string(error.what()).find("に書き込めません") != std::string::npos ? 0
+                                                                                               : 3;
               }
               return 4;
             }),

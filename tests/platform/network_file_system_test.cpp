@@ -35,7 +35,8 @@ constexpr const char* kMounts =
 TEST(MountTable, LinesAreReadWithTheKernelsEscapesUndone) {
   const auto mounts = ParseMountTable(kMounts);
   std::vector<std::string> read;
-  for (const auto& m : mounts) read.push_back(m.Source + "|" + m.MountPoint.string() + "|" + m.Type);
+  for (const auto& m : mounts)
+    read.push_back(m.Source + "|" + m.MountPoint.string() + "|" + m.Type);
   const std::vector<std::string> expected = {
       "/dev/vda|/|ext4",
       "srv:/export/office|/mnt/office|nfs4",
@@ -69,8 +70,8 @@ TEST(MountTable, AFolderLiesOnTheInnermostMountThatContainsIt) {
       {"/mnt/office/ledorazaimu/sv0001", "nfs"},  // the later of two mounts on one point
       {"/mnt/office", "nfs"},
       {"/mnt/office/", "nfs"},
-      {"/mnt/officeX/data", "ext4"},              // a longer name is not inside
-      {"/mnt/office/cache/x", "tmpfs"},           // a local mount inside a share
+      {"/mnt/officeX/data", "ext4"},     // a longer name is not inside
+      {"/mnt/office/cache/x", "tmpfs"},  // a local mount inside a share
       {"/mnt/経理 共有/ledorazaimu", "cifs"},
       {"/home/u/remote dir\tx", "fuse.sshfs"},
       {"/home/u/remote dir", "ext4"},
