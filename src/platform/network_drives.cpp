@@ -99,7 +99,9 @@ std::vector<NetworkDrive> ParseTable(const fs::path& file, std::string_view text
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Blanks at the end can only come from an editor: the table writes a folder's own as \040.
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     const char letter = UpperLetter(line.front());
     if (line.size() < 3 || line[1] != ' ' || !IsDriveLetter(letter))

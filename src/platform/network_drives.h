@@ -15,7 +15,7 @@
 //
 // the letter, one space, the folder with space, tab, newline and backslash written as \040,
 // \011, \012 and \134 (as in /etc/fstab); lines starting with '#' and empty lines are
-// comments. A drive seen for the first time gets the first free letter and the file is
+// comments, blanks at the end of a line are left out, a lower-case letter is read as capital. A drive seen for the first time gets the first free letter and the file is
 // rewritten then, and only then: under an exclusive lock on the file "<table>.lock" beside it,
 // through a temporary file renamed into place, so concurrent programs never lose each other's
 // letters and a reader sees the old or the new table whole. A letter stays with its folder

@@ -116,16 +116,18 @@ TEST(DriveTable, ATableThatIsNotADriveTableIsNamedWithItsLineAndKept) {
   const fs::path file = scratch / "network-drives";
   const struct Case {
     const char* text;
-    const char* reason;  // "" for a readable table
+    const char* reason;  // "" for a table written by hand that reads as meant
+    const char* drives;  // what a readable table holds after a new drive was added
   } cases[] = {
-      {"# comment\n\nD /mnt/a\r\ne /mnt/b\n", ""},
-      {"D /mnt/a\nC /mnt/b\n", "2 行目"},  // C is the system's own letter, never a share
-      {"1 /mnt/a\n", "1 行目"},
-      {"D/mnt/a\n", "1 行目"},
-      {"D \n", "1 行目"},
-      {"D mnt/a\n", "絶対パス"},
-      {"D /mnt/a\nD /mnt/b\n", "ドライブ文字 D が二度"},
-      {"D /mnt/a\nE /mnt/a/\n", "/mnt/a/ が二度"},
+      {"# comment\n\nD /mnt/a\r\ne /mnt/b\n", "", "D=/mnt/a E=/mnt/b F=/mnt/new"},
+      {"E /mnt/a \t\nD /mnt/経理 共有\\040\n", "", "D=/mnt/経理 共有  E=/mnt/a F=/mnt/new"},
+      {"D /mnt/a\nC /mnt/b\n", "2 行目", ""},  // C is the system's own letter, never a share
+      {"1 /mnt/a\n", "1 行目", ""},
+      {"D/mnt/a\n", "1 行目", ""},
+      {"D \n", "1 行目", ""},
+      {"D mnt/a\n", "絶対パス", ""},
+      {"D /mnt/a\nD /mnt/b\n", "ドライブ文字 D が二度", ""},
+      {"D /mnt/a\nE /mnt/a/\n", "/mnt/a/ が二度", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -133,6 +135,7 @@ TEST(DriveTable, ATableThatIsNotADriveTableIsNamedWithItsLineAndKept) {
     const std::string message = ErrorOf([&] { NetworkDriveTable(file).Assign({"/mnt/new"}); });
     if (*c.reason == '\0') {
       EXPECT_EQ(message, "");
+      EXPECT_EQ(Letters(NetworkDriveTable(file).Read()), c.drives);
       continue;
     }
     EXPECT_THAT(message, HasSubstr(file.string()));
