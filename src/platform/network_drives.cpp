@@ -25,8 +25,7 @@ constexpr const char* kTableHeader =
     "# Network drives of this machine and their drive letters (suirei-rendo).\n"
     "# One drive a line: the letter (D to Z), a space, the folder; space, tab, newline and\n"
     "# backslash in the folder are written \\040, \\011, \\012 and \\134, as in /etc/fstab.\n"
-    "# A letter stays with its folder while the folder is not mounted; delete the line to free "
-    "it.\n";
+    "# A letter stays with its folder also while it is not mounted; delete a line to free it.\n";
 
 std::string TableName(const fs::path& file) {
   return "ネットワークドライブの割り当て表 " + file.string();
@@ -43,12 +42,6 @@ std::string TableName(const fs::path& file) {
                         "。\rこのファイルとそのフォルダに書き込めるようにして下さい。");
 }
 
-fs::path Normal(const fs::path& path) {
-  fs::path normal = path.lexically_normal();
-  if (normal.has_relative_path() && !normal.has_filename()) normal = normal.parent_path();
-  return normal;
-}
-
 fs::path Absolute(const fs::path& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
@@ -59,7 +52,7 @@ fs::path Absolute(const fs::path& path) {
 fs::path RealOrNormal(const fs::path& path) {
   std::error_code ec;
   fs::path real = fs::weakly_canonical(path, ec);
-  return ec ? Normal(path) : Normal(real);
+  return ec ? NormalFolder(path) : NormalFolder(real);
 }
 
 char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -111,10 +104,10 @@ std::vector<NetworkDrive> ParseTable(const fs::path& file, std::string_view text
     for (const auto& drive : drives) {
       if (drive.Letter == letter)
         ThrowCorrupt(file, number, std::string("ドライブ文字 ") + letter + " が二度あります");
-      if (drive.Folder == Normal(folder))
+      if (drive.Folder == NormalFolder(folder))
         ThrowCorrupt(file, number, "フォルダ " + folder.string() + " が二度あります");
     }
-    drives.push_back({letter, Normal(folder)});
+    drives.push_back({letter, NormalFolder(folder)});
   }
   SortByLetter(drives);
   return drives;
@@ -136,7 +129,7 @@ std::vector<fs::path> Unrecorded(const std::vector<NetworkDrive>& drives,
                                  const std::vector<fs::path>& folders) {
   std::vector<fs::path> missing;
   for (const auto& folder : folders) {
-    const fs::path normal = Normal(folder);
+    const fs::path normal = NormalFolder(folder);
     if (!IsRecorded(drives, normal) &&
         std::find(missing.begin(), missing.end(), normal) == missing.end())
       missing.push_back(normal);
@@ -263,7 +256,7 @@ std::vector<NetworkDrive> NetworkDrives() {
 // Only the drives that contain the folder need a letter to answer: a new drive elsewhere that
 // cannot be recorded does not stop the question.
 std::optional<char> DriveLetterOf(const fs::path& folder) {
-  const fs::path absolute = Normal(Absolute(folder));
+  const fs::path absolute = NormalFolder(Absolute(folder));
   const fs::path real = RealOrNormal(absolute);
   std::vector<fs::path> containing;
   for (const auto& drive : CurrentNetworkFolders())
@@ -284,7 +277,7 @@ fs::path SharedDataArea(const fs::path& driveFolder, std::string_view shareDir) 
   std::string share(shareDir);
   std::replace(share.begin(), share.end(), '\\', '/');
   share.erase(0, std::min(share.find_first_not_of('/'), share.size()));
-  return share.empty() ? driveFolder : Normal(driveFolder / share);
+  return share.empty() ? driveFolder : NormalFolder(driveFolder / share);
 }
 
 std::vector<NetworkDrive> DrivesWithSharedDataArea(std::string_view shareDir) {
@@ -304,7 +297,7 @@ std::string ServerFolderName(int number) {
 
 bool LiesOnNetworkDrive(const fs::path& folder) {
   if (OnNetworkFileSystem(folder.string())) return true;
-  const fs::path absolute = Normal(Absolute(folder));
+  const fs::path absolute = NormalFolder(Absolute(folder));
   const fs::path real = RealOrNormal(absolute);
   for (const auto& drive : OverrideNetworkFolders())
     if (LiesInside(absolute, drive) || LiesInside(real, drive)) return true;

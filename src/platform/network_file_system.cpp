@@ -43,13 +43,13 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
-fs::path Normal(const fs::path& path) {
+}  // namespace
+
+fs::path NormalFolder(const fs::path& path) {
   fs::path normal = path.lexically_normal();
   if (normal.has_relative_path() && !normal.has_filename()) normal = normal.parent_path();
   return normal;
 }
-
-}  // namespace
 
 std::string UnescapeMountField(std::string_view field) {
   std::string out;
@@ -112,14 +112,14 @@ std::vector<fs::path> NetworkMountPoints(const std::vector<MountEntry>& mounts) 
   std::vector<fs::path> points;
   for (const auto& mount : mounts) {
     if (!IsNetworkFileSystemType(mount.Type)) continue;
-    fs::path point = Normal(mount.MountPoint);
+    fs::path point = NormalFolder(mount.MountPoint);
     if (std::find(points.begin(), points.end(), point) == points.end()) points.push_back(point);
   }
   return points;
 }
 
 bool LiesInside(const fs::path& folder, const fs::path& drive) {
-  const fs::path f = Normal(folder), d = Normal(drive);
+  const fs::path f = NormalFolder(folder), d = NormalFolder(drive);
   auto fi = f.begin(), di = d.begin();
   for (; di != d.end(); ++di, ++fi)
     if (fi == f.end() || *fi != *di) return false;
@@ -131,7 +131,7 @@ std::optional<MountEntry> ContainingMount(const fs::path& folder,
   std::optional<MountEntry> found;
   std::size_t foundLength = 0;
   for (const auto& mount : mounts) {
-    const std::size_t length = Normal(mount.MountPoint).native().size();
+    const std::size_t length = NormalFolder(mount.MountPoint).native().size();
     // A later mount on the same point covers the earlier one, hence ">=".
     if (LiesInside(folder, mount.MountPoint) && (!found || length >= foundLength)) {
       found = mount;

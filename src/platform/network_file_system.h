@@ -40,6 +40,10 @@ std::vector<std::filesystem::path> NetworkMountPoints(const std::vector<MountEnt
 std::optional<MountEntry> ContainingMount(const std::filesystem::path& folder,
                                           const std::vector<MountEntry>& mounts);
 
+// The lexically normal form without a trailing separator ("/mnt/a/" is "/mnt/a"): the one form
+// in which folders are compared.
+std::filesystem::path NormalFolder(const std::filesystem::path& path);
+
 // True when `folder` is `drive` or lies inside it, compared by whole path components of the
 // lexically normal forms.
 bool LiesInside(const std::filesystem::path& folder, const std::filesystem::path& drive);
