@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "db/data_module.h"
-#include "platform/network_file_system.h"
+#include "platform/network_drives.h"
 
 namespace suirei::app {
 
@@ -23,7 +23,7 @@ TMarkVerdict TStaleInUseMark::Examine() {
   db::TDataInfomation(dm_).ReadIniSections(folder_, mark_);
   if (mark_.STATUS == db::kStatusFree) return TMarkVerdict::NotInUse;
   if (mark_.STATUS != db::kStatusInUse) return TMarkVerdict::OtherStatus;
-  if (platform::OnNetworkFileSystem(folder_)) return TMarkVerdict::NetworkFolder;
+  if (platform::LiesOnNetworkDrive(folder_)) return TMarkVerdict::NetworkFolder;
   try {
     // The engine opens a database for one process only: this fails while another has it.
     probe_.Connect(database.string(), dm_.Params());

@@ -4,7 +4,7 @@
 // the machine, so it counts as stale only where nothing else can be using the data set:
 //   - no program of this family runs on this machine (the caller holds the instance mutex,
 //     taken after testing the accounting product's and its tools' mutexes);
-//   - the data folder is not on a network file system (another machine could use it there);
+//   - the data folder is not on a network drive (another machine could use it there);
 //   - no other process has the user database open: it is opened here, and kept open until
 //     the mark is cleared, so nothing can begin to use the data set in between.
 // Other statuses (a data lock, a backup or restore of the accounting product, a damaged data

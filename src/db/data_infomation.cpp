@@ -12,7 +12,7 @@
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
 #include "db/settings_registry.h"
-#include "platform/network_file_system.h"
+#include "platform/network_drives.h"
 #include "text/cp932.h"
 #include "text/ini_file.h"
 #include "text/sjis.h"
@@ -207,7 +207,7 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
   const bool hasDatabase = fs::is_regular_file(DatabasePath(folder), ignored);
   const bool hasIni = fs::is_regular_file(IniPath(folder), ignored);
   if (!hasDatabase && !hasIni) return false;
-  if (hasDatabase && !hasIni && !platform::OnNetworkFileSystem(ToNativeSeparators(folder))) {
+  if (hasDatabase && !hasIni && !platform::LiesOnNetworkDrive(ToNativeSeparators(folder))) {
     // Opening the data set once writes its information file (in use, then free again).
     if (!dm_.fnAccDatConnected("", folder, true)) {
       rec.STATUS = kStatusUnknown;

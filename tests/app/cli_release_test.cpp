@@ -62,7 +62,7 @@ TEST(CliReleaseTest, AMarkLeftByAKilledRunIsClearedByTheCommandItsRefusalNames) 
 }
 
 TEST(CliReleaseTest, AMarkThatSomethingMayStillHoldStays) {
-  enum class Holder { RunningInstance, AccountingProduct, OpenDatabase, DataLock };
+  enum class Holder { RunningInstance, AccountingProduct, OpenDatabase, DataLock, OtherComputer };
   struct Case {
     const char* name;
     Holder holder;
@@ -74,6 +74,8 @@ TEST(CliReleaseTest, AMarkThatSomethingMayStillHoldStays) {
       {"another process has the database open", Holder::OpenDatabase, "他のプロセスが使用しているか",
        "2"},
       {"a data lock is no abnormal end", Holder::DataLock, "データロック中のため", "3"},
+      {"on a network drive another computer may hold it", Holder::OtherComputer,
+       "ネットワーク上にあるため", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +83,7 @@ TEST(CliReleaseTest, AMarkThatSomethingMayStillHoldStays) {
     std::unique_ptr<CliProcess> running;
     std::unique_ptr<platform::NamedMutex> product;
     db::fb::Attachment open;
-    std::optional<testkit::ScopedEnv> lockDir;
+    std::optional<testkit::ScopedEnv> lockDir, networkDrives;
     if (c.holder == Holder::RunningInstance) {
       running = install.StartAndReach(install.GenerateArgs(install.Root() / "documents" / "out.xml"),
                                       RunMoment::SummaryOnFullPipe);
@@ -95,6 +97,8 @@ TEST(CliReleaseTest, AMarkThatSomethingMayStillHoldStays) {
       product = platform::NamedMutex::Create("MARESOL000");
       ASSERT_TRUE(product);
     }
+    if (c.holder == Holder::OtherComputer)
+      networkDrives.emplace("SUIREI_NETWORK_DRIVES", install.DataFolder());
     if (c.holder == Holder::OpenDatabase)
       open.Connect((install.DataFolder() / "ldacc.fdb").string(), {"LEDORA", "qandix"});
 

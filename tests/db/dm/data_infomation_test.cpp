@@ -33,6 +33,19 @@ TEST_F(DataInfomationTest, MissingFileIsWrittenByOpeningTheDataSetOnce) {
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 
+// A data set on a network drive may be open on another computer: it is not opened here just
+// to write its information file.
+TEST_F(DataInfomationTest, OnANetworkDriveAMissingFileIsNotWrittenByOpening) {
+  fs::remove(InfoFile());
+  testkit::ScopedEnv network("SUIREI_NETWORK_DRIVES", DataFolder().c_str());
+  TDataInfomation info(*dm_);
+  TDataInfomationRec rec;
+  ASSERT_TRUE(info.ReadIniFile(DataFolder(), rec));
+  EXPECT_EQ(rec.STATUS, 1);
+  EXPECT_EQ(rec.SHOUGOU, "") << "nothing was read from the database";
+  EXPECT_FALSE(fs::exists(InfoFile()));
+}
+
 TEST_F(DataInfomationTest, FolderWithoutDataSetReadsNothing) {
   TDataInfomation info(*dm_);
   TDataInfomationRec rec;
