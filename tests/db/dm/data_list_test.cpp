@@ -473,5 +473,49 @@ TEST_F(DataListTest, RecordTakesTheInformationFilesValues) {
   EXPECT_EQ(child.KYOYULOCK, 0) << "another operator's shared copy";
 }
 
+// The shared-server side as the list control sees it.
+class FakeServerLists final : public TServerListPort {
+ public:
+  bool ServerExecute(std::vector<TDataSentakuRec>& rows, std::vector<TDataListRec>&) override {
+    rows.emplace_back();
+    rows.back().REC = 77;
+    return true;
+  }
+  void UpdateServerDataListRecord(const TDataListRec& rec) override { updated.push_back(rec.REC); }
+  std::string DriveLetter(const std::string&) override { return "S"; }
+  std::vector<int> updated;
+};
+
+TEST_F(DataListTest, SharedRowsReachTheSharedServerListsThroughTheirPort) {
+  FakeServerLists server;
+  TDataSentakuListCtl list(*dm_, 4);
+  list.SetServerLists(&server);
+  const std::string insert =
+      "INSERT INTO CHILD_SERVERDATALIST (GROUPID,DRIVELETTER,REC,ROWNO,PASNAME) VALUES ";
+  ExecSql(SysDb(), insert + "(10000,'S',1,1,'" + Sys("a5/0001") + "')");
+  ExecSql(SysDb(), insert + "(10000,'S',2,1,'" + Sys("a5%/0001") + "')");
+  ExecSql(SysDb(), insert + "(10000,'T',1,1,'" + Sys("a5/0001") + "')");
+
+  TDataListRec shared;
+  shared.REC = 5;
+  ASSERT_TRUE(list.GetDataListRecord(shared, false));
+  ASSERT_TRUE(list.UpdateDataListRecord(shared));
+  TDataListRec local;
+  local.REC = 1;
+  ASSERT_TRUE(list.GetDataListRecord(local, false));
+  ASSERT_TRUE(list.UpdateDataListRecord(local));
+  EXPECT_THAT(server.updated, ElementsAre(5)) << "only the row of the server area";
+
+  ASSERT_TRUE(list.DeleteDataListRecord(shared));
+  EXPECT_EQ(QueryText(SysDb(), "SELECT LIST(DRIVELETTER || REC, ',') FROM "
+                               "(SELECT * FROM CHILD_SERVERDATALIST ORDER BY DRIVELETTER, REC)"),
+            "S2,T1")
+      << "the members below the shared folder on its own drive, and no others";
+
+  list.ServerList = true;
+  ASSERT_TRUE(list.Execute(false, 1));
+  EXPECT_THAT(Recs(list), ElementsAre(77));
+}
+
 }  // namespace
 }  // namespace suirei::db::testing
