@@ -156,12 +156,15 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataLis
       const std::string last = LastComponent(path);
       if (!rec.IsChild()) {
         fb::Statement row(dm_.IBTransactionDEF,
-                          "SELECT PASNAME FROM DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
+                          "SELECT REC,PASNAME,NETDRIVE FROM DATALIST WHERE REC=:REC AND "
+                          "GROUPID=:GROUPID");
         row.Set("REC", NumberOf(last));
         row.Set("GROUPID", dm_.Sys().GroupId);
         row.Execute();
         if (row.Fetch()) {
+          rec.REC = row.GetInt("REC");
           rec.PASNAME = ToNativeSeparators(row.GetString("PASNAME"));
+          rec.NETDRIVE = row.GetInt("NETDRIVE");
           row.Close();
         }
       } else {

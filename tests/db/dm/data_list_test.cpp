@@ -417,6 +417,18 @@ TEST_F(DataListTest, FoldersMapToTheirRows) {
   EXPECT_EQ(share, Sys("0003/0002")) << "a member's own row";
   EXPECT_EQ(netDrive, 0);
 
+  TDataListRec copy;
+  ASSERT_TRUE(list.GetLocalPathToData(Sys("0005"), copy));
+  EXPECT_EQ(copy.PASNAME, Sys("a5")) << "the working copy's folder is no row: its REC's row";
+  EXPECT_EQ(copy.LocalFolder, Sys("0005"));
+  TDataListRec member;
+  member.REC = 3;
+  member.ROWNO = 2;
+  member.GASSAN = kGassanChild;
+  member.PASNAME = "unchanged";
+  ASSERT_TRUE(list.GetLocalPathToData(Sys("0003/0002"), member));
+  EXPECT_EQ(member.PASNAME, "unchanged") << "a folder with a row of its own";
+
   TDataSentakuRec rec;
   ASSERT_TRUE(list.GetFolderDataListRecord(Sys("0005"), rec));
   EXPECT_EQ(rec.REC, 5);
