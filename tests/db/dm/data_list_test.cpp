@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,65 @@ TEST_F(DataListTest, FailingStatementsReportTheirContextAndMessage) {
   EXPECT_THAT(user_.messages[0].text, ::testing::StartsWith("データリストの取得に失敗しました。"));
   EXPECT_THAT(ErrorLog(), HasSubstr("Error=TDataSentakuListCtl.Execute ["));
   EXPECT_THAT(list.Rows(), IsEmpty());
+}
+
+TEST_F(DataListTest, FailingReadsReportTheirContextAndMessage) {
+  // Without the data places' table every read of a place fails in the engine.
+  ExecSql(SysDb(), "DROP TABLE DATALIST_EX");
+  struct Case {
+    const char* context;
+    const char* message;
+    std::function<bool(TDataSentakuListCtl&)> call;
+  };
+  const std::vector<Case> cases = {
+      {"TDataSentakuListCtl.Execute", "データリストの取得に失敗しました。",
+       [](TDataSentakuListCtl& l) { return l.Execute(false, 2); }},
+      {"TDataSentakuListCtl.GetDataListRecord", "データリストの取得に失敗しました。",
+       [](TDataSentakuListCtl& l) {
+         TDataListRec rec;
+         rec.REC = 1;
+         return l.GetDataListRecord(rec, false);
+       }},
+      {"TDataSentakuListCtl.GetDataFolderName", "最大のレコー番号の取得に失敗しました。",
+       [](TDataSentakuListCtl& l) { return l.GetDataFolderName(1) >= 0; }},
+      {"TDataSentakuListCtl.IsDataPathToroku", "データリストの登録チェックに失敗しました。",
+       [](TDataSentakuListCtl& l) { return l.IsDataPathToroku("/srv/place1/0001"); }},
+  };
+  for (const Case& c : cases) {
+    user_.messages.clear();
+    TDataSentakuListCtl list(*dm_);
+    list.NetMode = 1;
+    list.SetDataPlace(1);
+    EXPECT_FALSE(c.call(list)) << c.context;
+    ASSERT_EQ(user_.messages.size(), 1u) << c.context;
+    EXPECT_THAT(user_.messages[0].text, ::testing::StartsWith(c.message));
+    EXPECT_THAT(ErrorLog(), HasSubstr(std::string("Error=") + c.context + " ["));
+  }
+
+  // A member that cannot be read.
+  ExecSql(SysDb(), "ALTER TABLE CHILD_DATALIST ADD BROKEN COMPUTED BY (1/0)");
+  user_.messages.clear();
+  TDataSentakuListCtl list(*dm_);
+  TDataSentakuRec parent;
+  parent.REC = 3;
+  parent.GASSAN = 1;
+  EXPECT_FALSE(list.GetDataListChildRecord(parent));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, ::testing::StartsWith("(子)データリストの取得に失敗しました。"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("Error=TDataSentakuListCtl.GetDataListChildRecord ["));
+  EXPECT_ANY_THROW(list.GetDataListChildRecord(parent, false)) << "report off raises";
+  EXPECT_EQ(parent.ChildCount, 0);
+
+  user_.messages.clear();
+  std::string share;
+  int netDrive = 0, kyoyuLock = 0;
+  // The module's connection holds the table: dropped while it is away.
+  dm_->IBDatabaseDEF.Disconnect();
+  ExecSql(SysDb(), "DROP TABLE CHILD_DATALIST");
+  ASSERT_TRUE(dm_->fnAccDefConnected("", true));
+  EXPECT_FALSE(list.ConvLocalPathToSharePath(Sys("0005"), share, netDrive, kyoyuLock));
+  EXPECT_THAT(user_.messages, IsEmpty()) << "logged only";
+  EXPECT_THAT(ErrorLog(), HasSubstr("Error=TDataSentakuListCtl.ConvLocalPathToSharePath ["));
 }
 
 TEST_F(DataListTest, FoldersMapToTheirRows) {
