@@ -4,27 +4,16 @@
 
 #include "core/paths.h"
 #include "db/data_infomation.h"
+#include "db/data_list_columns.h"
 #include "db/data_list_rec.h"
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
-#include "text/cp932.h"
-#include "text/sjis.h"
 
 namespace suirei::db {
 namespace {
-
-constexpr std::size_t kEntryNameBytes = 40;
-
-std::string EntryName(const std::string& name) {
-  try {
-    return text::Cp932ToUtf8(text::CutToBytes(text::Utf8ToCp932(name), kEntryNameBytes));
-  } catch (const text::ETextConversion&) {
-    return name;
-  }
-}
 
 void ReportFailure(TDM& dm, const std::exception& error, const char* context,
                    const char* message) {
@@ -72,7 +61,7 @@ bool TDataInfomation::UpdateDataInfomation(const std::string& host, const std::s
     fb::TransactionScope scope(dm_.IBTransactionDAT);
     fb::Statement st(dm_.IBTransactionDAT,
                      "UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK WHERE REC=1");
-    st.Set("ENTTEXT", EntryName(rec.ENTTEXT));
+    st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
     st.Set("DATALOCK", rec.DATALOCK);
     st.Execute();
     scope.Commit();

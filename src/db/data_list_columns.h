@@ -5,6 +5,9 @@
 #include <cctype>
 #include <string>
 
+#include "text/cp932.h"
+#include "text/sjis.h"
+
 namespace suirei::db {
 
 // The columns of a parent row as the list reads them.
@@ -20,6 +23,17 @@ inline std::string UpperAscii(std::string text) {
     return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
   });
   return text;
+}
+
+// An entry name as the 40 bytes of ENTTEXT hold it: cut before a double-byte character whose
+// first byte would be the 40th. A text CP932 cannot hold is left to the database to refuse.
+inline std::string CutEntryName(const std::string& name) {
+  constexpr std::size_t kEntryNameBytes = 40;
+  try {
+    return text::Cp932ToUtf8(text::CutToBytes(text::Utf8ToCp932(name), kEntryNameBytes));
+  } catch (const text::ETextConversion&) {
+    return name;
+  }
 }
 
 }  // namespace suirei::db

@@ -37,7 +37,7 @@ bool IsBlank(const std::string& text) {
 
 void TDataSentakuListCtl::BindColumns(fb::Statement& st, const TDataListRec& rec) const {
   st.Set("PASNAME", rec.PASNAME);
-  st.Set("ENTTEXT", rec.ENTTEXT);
+  st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
   st.Set("SHOUGOU", rec.SHOUGOU);
   st.Set("NETDRIVE", rec.NETDRIVE);
   st.Set("DATATYPE", rec.DATATYPE);

@@ -252,6 +252,13 @@ TEST_F(DataListTest, UpdateChangesOnlyThisGroupsRowAndEmptyingDropsTheMembers) {
   EXPECT_EQ(QueryText(SysDb(), "SELECT ENTTEXT FROM DATALIST WHERE GROUPID=20000 AND REC=1"),
             "他グループ");
 
+  // 39 single-byte characters, then a double-byte one whose first byte is the 40th.
+  rec.ENTTEXT = std::string(39, 'A') + "漢字";
+  ASSERT_TRUE(list.UpdateDataListRecord(rec));
+  EXPECT_EQ(QueryText(SysDb(), "SELECT ENTTEXT FROM DATALIST WHERE GROUPID=10000 AND REC=1"),
+            std::string(39, 'A'));
+  EXPECT_THAT(user_.messages, IsEmpty());
+
   TDataListRec parent;
   parent.REC = 3;
   ASSERT_TRUE(list.GetDataListRecord(parent, false));
