@@ -180,6 +180,15 @@ TEST_F(DataListTest, DataPlaceSwitchesToTheExtendedListOnlyInClientServer) {
   EXPECT_THAT(Recs(list), ElementsAre(1, 2));
   EXPECT_EQ(list.Rows()[0].ENTTEXT, "場所一");
   EXPECT_EQ(list.GetDataFolderName(1), 3);
+  TDataListRec added;
+  added.REC = 3;
+  added.ENTTEXT = "場所一の三";
+  added.PASNAME = "/srv/place1/0003";
+  ASSERT_TRUE(list.InsertDataListRecord(added));
+  EXPECT_EQ(QueryText(SysDb(), "SELECT DATAPLACEREC FROM DATALIST_EX WHERE REC=3"), "1");
+  EXPECT_TRUE(list.IsDataPathToroku("/SRV/PLACE1/0003"));
+  EXPECT_EQ(QueryText(SysDb(), "SELECT COUNT(*) FROM DATALIST WHERE REC=3"), "1")
+      << "the plain list is not touched";
   list.SetDataPlace(2);
   TDataListRec rec;
   rec.REC = 1;
