@@ -39,7 +39,8 @@ void CheckKeys(const JsonPlace& object, const std::set<std::string>& allowed) {
 
 const std::set<std::string> kTopKeys{
     "product",        "group_id",        "operators",  "last_data_set", "all_facilities",
-    "system_records", "system_settings", "connection", "data_sets",     "comment"};
+    "system_records", "system_settings", "connection", "data_sets",     "list_rows",
+    "comment"};
 const std::set<std::string> kDataSetKeys{"rec",
                                          "rowno",
                                          "company",
@@ -266,7 +267,7 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
     }
     summary.fileProcedures = fs::exists(FileProcedureModulePath());
     WriteSystemDatabase(Staged(at.sysDir / "ldaccdef.fdb", at, staging).string(), top, listed,
-                        groupId, summary.fileProcedures);
+                        groupId, summary.fileProcedures, at.sysDir.string());
     summary.dataSets = static_cast<int>(listed.size());
     WriteEnvFile(Staged(at.envFile, at, staging), at);
     ThrowIfStopped();

@@ -162,3 +162,46 @@ Json Synthesize(const SynthOptions& o) {
 }
 
 }  // namespace suirei::zaimudb
+
+namespace suirei::zaimudb {
+
+Json SynthesizeDataList(int dataSets, std::uint64_t seed) {
+  if (dataSets < 1 || dataSets > 100000)
+    throw std::invalid_argument("list rows: 1 to 100000");
+  std::mt19937_64 random(seed);
+  static const char* const kNames[] = {"翠嶺商事", "あおば医院", "Zeta工業", "みどり農園",
+                                       "山の手不動産", "O'Neil & 翠嶺"};
+  Json rows = Json::array();
+  Json children = Json::array();
+  for (int rec = 1; rec <= dataSets; ++rec) {
+    // One row in ten is free; every 25th named row is a consolidated parent of two members.
+    if (rec % 10 == 0) {
+      rows.push_back({rec, "", "", 0, nullptr, nullptr, "{SYSDIR}/" + Code(rec), 0, 0, 0, "", 0});
+      continue;
+    }
+    const int year = 2015 + static_cast<int>(random() % 10);
+    const int month = 1 + static_cast<int>(random() % 12);
+    char kishu[16], kimatu[16];
+    std::snprintf(kishu, sizeof kishu, "%04d-%02d-01", year, month);
+    std::snprintf(kimatu, sizeof kimatu, "%04d-%02d-28", month == 1 ? year : year + 1,
+                  month == 1 ? 12 : month - 1);
+    const std::string name =
+        std::string(kNames[random() % std::size(kNames)]) + " " + std::to_string(rec);
+    const int gassan = rec % 25 == 0 ? 1 : 0;
+    rows.push_back({rec, name, name + "株式会社", year - 2000, kishu, kimatu,
+                    "{SYSDIR}/" + Code(rec), 8, static_cast<int>(random() % 3),
+                    static_cast<int>(random() % 5), "C" + Code(rec), gassan});
+    if (gassan)
+      for (int rowno = 1; rowno <= 2; ++rowno)
+        children.push_back({rec, rowno, "支店" + std::to_string(rowno), name + "株式会社",
+                            "{SYSDIR}/" + Code(rec) + "/" + Code(rowno)});
+  }
+  Json list = {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME",
+                            "VER_MAJOR", "VER_MINOR1", "VER_MINOR2", "DATACODE", "GASSAN"}},
+               {"rows", rows}};
+  Json child = {{"columns", {"REC", "ROWNO", "ENTTEXT", "SHOUGOU", "PASNAME"}},
+                {"rows", children}};
+  return {{"list_rows", {{"DATALIST", list}, {"CHILD_DATALIST", child}}}};
+}
+
+}  // namespace suirei::zaimudb

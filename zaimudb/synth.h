@@ -23,4 +23,9 @@ struct SynthOptions {
 // accounts 0 to 100000, entries 0 to 10,000,000).
 Json Synthesize(const SynthOptions& options);
 
+// A description whose data list holds `dataSets` rows (REC 1 to N, one in ten free, every 25th
+// a consolidated parent with two members) and no data set behind them: for measuring the list
+// itself. Throws std::invalid_argument beyond 1 to 100000 rows.
+Json SynthesizeDataList(int dataSets, std::uint64_t seed = 1);
+
 }  // namespace suirei::zaimudb

@@ -92,6 +92,32 @@ void WriteSystemRecords(db::fb::Transaction& t, const JsonPlace& top) {
   }
 }
 
+// Rows of the list tables without a data set of their own: free rows, placeholders, rows of data
+// places or of a shared area. "{SYSDIR}" in a PASNAME stands for the system data folder.
+void WriteListRows(db::fb::Transaction& t, const JsonPlace& top, int groupId,
+                   const std::string& sysDir) {
+  auto tables = top.Find("list_rows");
+  if (!tables) return;
+  tables->ForEachMember([&](const std::string& name, const JsonPlace& table) {
+    const std::string upper = UpperName(name);
+    if (upper != "DATALIST" && upper != "DATALIST_EX" && upper != "CHILD_DATALIST")
+      table.Fail("list rows go to DATALIST, DATALIST_EX or CHILD_DATALIST");
+    TableWriter writer(t, upper);
+    ForEachRow(table, [&](const TableRow& row) {
+      Row extra;
+      if (!row.Find("GROUPID")) extra.emplace_back("GROUPID", std::int64_t{groupId});
+      if (auto path = row.Find("PASNAME")) {
+        std::string text = path->Text();
+        const std::string token = "{SYSDIR}";
+        for (auto at = text.find(token); at != std::string::npos; at = text.find(token))
+          text.replace(at, token.size(), sysDir);
+        extra.emplace_back("PASNAME", text);
+      }
+      writer.InsertRow(row, extra);
+    });
+  });
+}
+
 }  // namespace
 
 std::string FileProcedureModulePath() {
@@ -102,7 +128,7 @@ std::string FileProcedureModulePath() {
 
 void WriteSystemDatabase(const std::string& database, const JsonPlace& top,
                          const std::vector<ListedDataSet>& dataSets, int groupId,
-                         bool fileProcedures) {
+                         bool fileProcedures, const std::string& sysDir) {
   db::fb::Attachment attachment;
   attachment.Create(database, {"LEDORA", "qandix"});
   RunScript(attachment, "sql/system.sql", EmbeddedFile("sql/system.sql"));
@@ -130,6 +156,8 @@ void WriteSystemDatabase(const std::string& database, const JsonPlace& top,
       children.Insert(row, ds.node.Place());
     }
   }
+
+  WriteListRows(t, top, groupId, sysDir);
 
   if (auto last = top.Find("last_data_set")) {
     TableWriter sysdef(t, "SYSDEF");

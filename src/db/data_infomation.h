@@ -16,6 +16,7 @@
 namespace suirei::db {
 
 class TDM;
+struct TDataListRec;
 
 // Data status values (STATUS).
 enum TDataStatus : int {
@@ -99,6 +100,21 @@ class TDataInfomation {
   // Standalone only: SHARE_STATUS, with the logged-on operator as holder (removed for 1).
   void SetShareStatus(const std::string& folder, int status);
 
+  // Standalone only: rewrites the section "DATASTS", "DATAINFO", or both for "": the summary
+  // freshly from the data set's user database, the status as the file holds it. Uses the open
+  // user database when it is this folder's, else opens the folder's for the call.
+  bool RefreshInfo(const std::string& folder, const std::string& section);
+
+  // Writes the entry name (at most 40 bytes) and the data lock of `rec` into ACCDEF1 of the
+  // folder's user database on `host` ("" the module's host).
+  bool UpdateDataInfomation(const std::string& host, const std::string& folder,
+                            const TDataListRec& rec);
+
+  // The logged-on operator may use the folder's data set: every data set when every operator may
+  // handle every data set (or the operator is an administrator), else only with the right to
+  // the data set and to all of its facilities. Refusal shows its warning.
+  bool IsUseData(const std::string& folder);
+
   // Working copies of a shared-server data set (standalone), in share_copy.cpp. The files move
   // with CopyDataSetFiles (data_set_copy.h): each copy lands complete or not at all.
   // CopyFromShare: 1 copied, 0 failed, -1 refused (the shared copy is damaged, or another
@@ -115,6 +131,10 @@ class TDataInfomation {
   std::string IniPath(const std::string& folder) const;
   std::string DatabasePath(const std::string& folder) const;
   bool ReadListLock(const std::string& folder, TDataInfomationRec& rec);
+  // Connects the folder's user database unless it is the one open; answers whether it did.
+  bool OpenOwnDatabase(const std::string& host, const std::string& folder, bool& connectedHere);
+  void CloseOwnDatabase(const std::string& folder, bool connectedHere);
+  bool HasAllFacilities();
   void WriteHolder(const std::string& folder, const char* statusKey, const char* codeKey,
                    const char* nameKey, int status);
 

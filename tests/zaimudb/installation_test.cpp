@@ -328,3 +328,43 @@ TEST(InstallationTest, OpensEmbeddedAndThroughALoopbackServer) {
 
 }  // namespace
 }  // namespace suirei::zaimudb::testing
+
+namespace suirei::zaimudb::testing {
+namespace {
+
+TEST(InstallationTest, ListRowsWithoutDataSetsGoToTheirTables) {
+  const Json description = Json::parse(R"({
+    "group_id": 20000,
+    "list_rows": {
+      "DATALIST": {"columns": ["REC", "ENTTEXT", "PASNAME", "UPDATE_LOCK", "VER_MAJOR"],
+                   "rows": [[4, "", "{SYSDIR}/0004", 1, 7], [5, "空き領域", "/srv/share/sv0001", 0, 8]]},
+      "DATALIST_EX": {"columns": ["DATAPLACEREC", "REC", "ENTTEXT", "GROUPID"],
+                      "rows": [[2, 1, "場所", 30000]]},
+      "CHILD_DATALIST": {"columns": ["REC", "ROWNO", "PASNAME"], "rows": [[4, 1, "{SYSDIR}/0004/0001"]]}
+    }
+  })");
+  testkit::ScratchDir root;
+  BuildInstallation(description, root / "inst");
+  const InstallationLayout at(root / "inst");
+  const std::string sys = at.sysDir / "ldaccdef.fdb";
+  EXPECT_EQ(QueryText(sys, "SELECT LIST(REC || ':' || GROUPID || ':' || PASNAME, ' ') FROM "
+                           "(SELECT * FROM DATALIST ORDER BY REC)"),
+            "4:20000:" + (at.sysDir / "0004").string() + " 5:20000:/srv/share/sv0001");
+  EXPECT_EQ(QueryText(sys, "SELECT UPDATE_LOCK || '/' || VER_MAJOR FROM DATALIST WHERE REC=4"), "1/7");
+  EXPECT_EQ(QueryText(sys, "SELECT GROUPID || ' ' || ENTTEXT FROM DATALIST_EX"), "30000 場所");
+  EXPECT_EQ(QueryText(sys, "SELECT PASNAME FROM CHILD_DATALIST"), (at.sysDir / "0004/0001").string());
+
+  Json refused = description;
+  refused["list_rows"]["SERVERDATALIST"] = refused["list_rows"]["DATALIST"];
+  testkit::ScratchDir other;
+  try {
+    BuildInstallation(refused, other / "inst");
+    ADD_FAILURE() << "built";
+  } catch (const DescriptionError& e) {
+    EXPECT_EQ(e.Place(), "list_rows.SERVERDATALIST") << e.what();
+  }
+  EXPECT_TRUE(fs::is_empty(other.path()));
+}
+
+}  // namespace
+}  // namespace suirei::zaimudb::testing

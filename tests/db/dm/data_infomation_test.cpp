@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "db/data_infomation.h"
+#include "db/data_list_rec.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {
@@ -115,6 +116,82 @@ TEST_F(DataInfomationTest, ClientServerModeAsksTheListAndWritesNothing) {
   EXPECT_EQ(rec.SHOUGOU, "翠嶺工業株式会社");
   EXPECT_FALSE(dm_->IBDatabaseDEF.IsConnected()) << "connected for the question only";
   EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+TEST_F(DataInfomationTest, RefreshRewritesTheSummaryAndKeepsTheStatus) {
+  TDataInfomation info(*dm_);
+  info.SetStatus(DataFolder(), kStatusDataLock);
+  ExecSql(UserDb(), "UPDATE ACCDEF1 SET SHOUGOU='株式会社 新しい''商号' WHERE REC=1");
+  ASSERT_TRUE(info.RefreshInfo(DataFolder(), "DATAINFO"));
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "SHOUGOU"), "株式会社 新しい'商号");
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "3");
+  ASSERT_TRUE(info.RefreshInfo(DataFolder(), ""));
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "3") << "the status is the file's own";
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "OPERATOR"), "管理者");
+  EXPECT_FALSE(dm_->IBDatabaseDAT.IsConnected()) << "opened for the refresh only";
+  EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+TEST_F(DataInfomationTest, EntryNameAndLockGoBackToTheDataSet) {
+  TDataInfomation info(*dm_);
+  TDataListRec rec;
+  // 39 single-byte characters, then a double-byte one whose first byte is the 40th.
+  rec.ENTTEXT = std::string(39, 'A') + "漢字";
+  rec.DATALOCK = 10;
+  ASSERT_TRUE(info.UpdateDataInfomation("", DataFolder(), rec));
+  EXPECT_EQ(QueryText(UserDb(), "SELECT ENTTEXT FROM ACCDEF1 WHERE REC=1"), std::string(39, 'A'));
+  EXPECT_EQ(QueryText(UserDb(), "SELECT DATALOCK FROM ACCDEF1 WHERE REC=1"), "10");
+  EXPECT_FALSE(dm_->IBDatabaseDAT.IsConnected());
+
+  ExecSql(UserDb(), "CREATE EXCEPTION E_ACCDEF_REFUSED 'refused'");
+  ExecSql(UserDb(), "CREATE TRIGGER T_ACCDEF_REFUSED FOR ACCDEF1 BEFORE UPDATE AS BEGIN "
+                    "EXCEPTION E_ACCDEF_REFUSED; END");
+  EXPECT_FALSE(info.UpdateDataInfomation("", DataFolder(), rec));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, ::testing::StartsWith("データ情報の更新に失敗しました。"));
+  EXPECT_THAT(testkit::ReadFileBytes(layout_->logDir / "ErrFbAccess.txt"),
+              ::testing::HasSubstr("Error=TDM.UpdateDataInfomation ["));
+  EXPECT_FALSE(dm_->IBDatabaseDAT.IsConnected());
+}
+
+// The medical sample: operator 30 may handle every facility, 31 one of three, 32 none.
+class IsUseDataTest : public DmTest {
+ protected:
+  void SetUp() override { Open("c_medical"); }
+};
+
+TEST_F(IsUseDataTest, OnlyAnOperatorWithEveryFacilityMayUseTheDataSet) {
+  const std::string refusal =
+      "このデータを扱う権限がありません。\r\r権限を付与するには、管理者でログインし「オペレータ"
+      "登録」より[選択中のデータを処理します]にチェックを入れて下さい。";
+  struct Case {
+    int allFacilities, opCode, jobLevel;
+    bool permitted;
+  };
+  for (const Case& c : std::vector<Case>{{0, 100000030, 1, true},
+                                         {0, 100000031, 1, false},
+                                         {0, 100000032, 1, false},
+                                         {0, 100009999, 9, true},
+                                         {1, 100000032, 1, true}}) {
+    sys_.AllFacilities = c.allFacilities;
+    sys_.OpCode = c.opCode;
+    sys_.JobLevel = c.jobLevel;
+    user_.messages.clear();
+    TDataInfomation info(*dm_);
+    EXPECT_EQ(info.IsUseData(DataFolder()), c.permitted) << c.opCode;
+    if (c.permitted) {
+      EXPECT_THAT(user_.messages, IsEmpty()) << c.opCode;
+    } else {
+      ASSERT_EQ(user_.messages.size(), 1u) << c.opCode;
+      EXPECT_EQ(user_.messages[0].text, refusal);
+      EXPECT_EQ(user_.messages[0].kind, MessageKind::Warning);
+    }
+    EXPECT_FALSE(dm_->IBDatabaseDAT.IsConnected()) << c.opCode;
+  }
+  sys_.AllFacilities = 0;
+  sys_.OpCode = 100000032;
+  TDataInfomation info(*dm_);
+  EXPECT_TRUE(info.IsUseData(scratch_.path().string())) << "a folder without a data set";
 }
 
 TEST(DataStatusNameTest, NamesShownToTheUser) {

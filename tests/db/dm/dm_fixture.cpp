@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "db/fb/attachment.h"
 #include "db/fb/statement.h"
@@ -52,23 +53,31 @@ class FileLock {
   int fd_;
 };
 
-fs::path CachedInstallation(const std::string& sample) {
+// `key` names the cache entry; `description` gives the JSON when it has to be built.
+fs::path CachedInstallation(const std::string& key,
+                            const std::function<zaimudb::Json()>& description) {
   InstallUdrModule();
   const fs::path root = SUIREI_DM_CACHE_DIR;
   fs::create_directories(root);
   const std::string stamp = ProgramStamp();
-  const fs::path entry = root / (sample + "-" + stamp);
+  const fs::path entry = root / (key + "-" + stamp);
   // Test processes run in parallel: one builds, the others wait for it.
-  FileLock lock(root / (sample + ".lock"));
+  FileLock lock(root / (key + ".lock"));
   if (!fs::exists(entry / "ready")) {
     for (const auto& old : fs::directory_iterator(root))
-      if (old.is_directory() && old.path().filename().string().rfind(sample + "-", 0) == 0)
+      if (old.is_directory() && old.path().filename().string().rfind(key + "-", 0) == 0)
         fs::remove_all(old.path());
-    std::ifstream in(fs::path(SUIREI_SAMPLES_DIR) / (sample + ".json"), std::ios::binary);
-    zaimudb::BuildInstallation(zaimudb::Json::parse(in), entry / "inst");
+    zaimudb::BuildInstallation(description(), entry / "inst");
     std::ofstream(entry / "ready") << stamp << "\n";
   }
   return entry / "inst";
+}
+
+fs::path CachedInstallation(const std::string& sample) {
+  return CachedInstallation(sample, [&] {
+    std::ifstream in(fs::path(SUIREI_SAMPLES_DIR) / (sample + ".json"), std::ios::binary);
+    return zaimudb::Json::parse(in);
+  });
 }
 
 }  // namespace
@@ -76,6 +85,20 @@ fs::path CachedInstallation(const std::string& sample) {
 zaimudb::InstallationLayout CopyOfSample(const std::string& sample, const fs::path& target) {
   fs::copy(CachedInstallation(sample), target, fs::copy_options::recursive);
   return zaimudb::InstallationLayout(target);
+}
+
+zaimudb::InstallationLayout CopyOfDescription(const std::string& name, const std::string& json,
+                                              const fs::path& target) {
+  const fs::path cached =
+      CachedInstallation("desc-" + name, [&] { return zaimudb::Json::parse(json); });
+  fs::copy(cached, target, fs::copy_options::recursive);
+  // The list names the folders where the installation was built: move them with the copy.
+  const zaimudb::InstallationLayout layout(target);
+  const std::string database = (layout.sysDir / "ldaccdef.fdb").string();
+  for (const char* table : {"DATALIST", "DATALIST_EX", "CHILD_DATALIST"})
+    ExecSql(database, std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
+                          cached.string() + "','" + target.string() + "')");
+  return layout;
 }
 
 void ExecSql(const std::string& database, const std::string& sql) {
@@ -111,6 +134,16 @@ std::string IniValue(const fs::path& file, const std::string& section, const std
 
 void DmTest::Open(const std::string& sample, int rec, const std::string& root) {
   layout_ = std::make_unique<zaimudb::InstallationLayout>(CopyOfSample(sample, scratch_ / root));
+  CreateModule(rec);
+}
+
+void DmTest::OpenDescription(const std::string& name, const std::string& json, int rec) {
+  layout_ =
+      std::make_unique<zaimudb::InstallationLayout>(CopyOfDescription(name, json, scratch_ / "inst"));
+  CreateModule(rec);
+}
+
+void DmTest::CreateModule(int rec) {
   sys_.NetMode = 0;
   sys_.SysDir = layout_->sysDir.string();
   sys_.DataDir = DataFolder(rec);

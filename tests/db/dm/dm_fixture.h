@@ -25,6 +25,11 @@ namespace suirei::db::testing {
 zaimudb::InstallationLayout CopyOfSample(const std::string& sample,
                                          const std::filesystem::path& target);
 
+// The same for an installation built from the description `json` (cached under `name`, which
+// each description keeps for itself).
+zaimudb::InstallationLayout CopyOfDescription(const std::string& name, const std::string& json,
+                                              const std::filesystem::path& target);
+
 // Runs one statement on a database, committed; for changes the module must meet.
 void ExecSql(const std::string& database, const std::string& sql);
 // The first column of the first row, as text ("" without a row).
@@ -42,6 +47,9 @@ class DmTest : public ::testing::Test {
   void Open(const std::string& sample = "a_corporation", int rec = 1,
             const std::string& root = "inst");
 
+  // The same on an installation built from a description (see CopyOfDescription).
+  void OpenDescription(const std::string& name, const std::string& json, int rec = 1);
+
   std::string SysDb() const { return (layout_->sysDir / "ldaccdef.fdb").string(); }
   std::string DataFolder(int rec = 1) const { return layout_->DataFolder(rec).string(); }
   std::string UserDb(int rec = 1) const { return DataFolder(rec) + "/ldacc.fdb"; }
@@ -50,6 +58,11 @@ class DmTest : public ::testing::Test {
   }
 
   void TearDown() override;
+
+ private:
+  void CreateModule(int rec);
+
+ protected:
 
   testkit::ScratchDir scratch_;
   testkit::RecordingUserPort user_;

@@ -1,0 +1,39 @@
+#pragma once
+// Texts shared by the list control's files.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "text/cp932.h"
+#include "text/sjis.h"
+
+namespace suirei::db {
+
+// The columns of a parent row as the list reads them.
+inline constexpr const char* kListColumns =
+    "SELECT REC,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,"
+    "KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,DATACODE,"
+    "DATA_STATUS,YOBI1,YOBI2,YOBI3";
+
+// The database's UPPER changes the ASCII letters only; so does this, leaving every byte of a
+// multi-byte character as it is.
+inline std::string UpperAscii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
+  });
+  return text;
+}
+
+// An entry name as the 40 bytes of ENTTEXT hold it: cut before a double-byte character whose
+// first byte would be the 40th. A text CP932 cannot hold is left to the database to refuse.
+inline std::string CutEntryName(const std::string& name) {
+  constexpr std::size_t kEntryNameBytes = 40;
+  try {
+    return text::Cp932ToUtf8(text::CutToBytes(text::Utf8ToCp932(name), kEntryNameBytes));
+  } catch (const text::ETextConversion&) {
+    return name;
+  }
+}
+
+}  // namespace suirei::db

@@ -1,0 +1,258 @@
+// Adding, changing and removing list rows and children, and the client/server renumbering.
+#include <vector>
+
+#include "db/data_list_columns.h"
+#include "db/data_module.h"
+#include "db/data_sentaku_list_ctl.h"
+#include "db/fb/statement.h"
+#include "db/fb/transaction_scope.h"
+
+namespace suirei::db {
+namespace {
+
+// Every column a row update writes, from PASNAME to YOBI3. GASSAN is left out of a child's
+// update: the child record carries the in-memory mark, not the stored kind.
+std::string Assignments(bool child) {
+  std::string sql =
+      "PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,DATATYPE=:DATATYPE,"
+      "CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,DATALOCK=:DATALOCK,"
+      "KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,"
+      "VER_MINOR2=:VER_MINOR2,VER_TEXT=:VER_TEXT,UPDATE_LOCK=:UPDATE_LOCK,";
+  if (!child) sql += "GASSAN=:GASSAN,";
+  return sql + "DATACODE=:DATACODE,DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3";
+}
+
+void SetDate(fb::Statement& st, const char* name, const Date& date) {
+  if (IsZeroDate(date))
+    st.SetNull(name);
+  else
+    st.Set(name, date);
+}
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+void TDataSentakuListCtl::BindColumns(fb::Statement& st, const TDataListRec& rec) const {
+  st.Set("PASNAME", rec.PASNAME);
+  st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
+  st.Set("SHOUGOU", rec.SHOUGOU);
+  st.Set("NETDRIVE", rec.NETDRIVE);
+  st.Set("DATATYPE", rec.DATATYPE);
+  st.Set("CODETYPE", rec.CODETYPE);
+  st.Set("NENDO", rec.NENDO);
+  SetDate(st, "KISHU", rec.KISHU);
+  SetDate(st, "KIMATU", rec.KIMATU);
+  st.Set("DATALOCK", rec.DATALOCK);
+  st.Set("KYOYULOCK", rec.KYOYULOCK);
+  st.Set("TANTOU", rec.TANTOU);
+  st.Set("VER_MAJOR", rec.VER_MAJOR);
+  st.Set("VER_MINOR1", rec.VER_MINOR1);
+  st.Set("VER_MINOR2", rec.VER_MINOR2);
+  st.Set("VER_TEXT", rec.VER_TEXT);
+  st.Set("UPDATE_LOCK", rec.UPDATE_LOCK);
+  if (!rec.IsChild()) st.Set("GASSAN", rec.GASSAN);
+  st.Set("DATACODE", rec.DATACODE);
+  st.Set("DATA_STATUS", rec.DATA_STATUS);
+  st.Set("YOBI1", rec.YOBI1);
+  st.Set("YOBI2", rec.YOBI2);
+  st.Set("YOBI3", rec.YOBI3);
+}
+
+bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {
+  const std::string columns =
+      "REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,"
+      "DATALOCK,KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,"
+      "DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3";
+  std::string values = ":" + columns;
+  for (std::size_t at = 0; (at = values.find(',', at)) != std::string::npos; at += 2)
+    values.replace(at, 1, ",:");
+  const std::string sql =
+      UsesPlace() ? "INSERT INTO DATALIST_EX (DATAPLACEREC," + columns + ") VALUES (:DATAPLACEREC," +
+                        values + ")"
+                  : "INSERT INTO DATALIST (" + columns + ") VALUES (" + values + ")";
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    fb::Statement st(dm_.IBTransactionDEF, sql);
+    BindColumns(st, rec);
+    st.Set("REC", rec.REC);
+    st.Set("GROUPID", dm_.Sys().GroupId);
+    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+    st.Execute();
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    Fail(e, "InsertDataListRecord", "データリストの追加に失敗しました。");
+    return false;
+  }
+}
+
+bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool report) {
+  if (rec.REC == 0 || IsBlank(rec.PASNAME)) return false;
+  if (rec.IsChild()) return UpdateDataListChildRecord(rec, report);
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    // REC numbers a row within its group only: the group keeps other groups' rows out.
+    std::string sql = "UPDATE " + TableName() + " SET " + Assignments(false) +
+                      " WHERE (REC=:REC) AND (GROUPID=:GROUPID)";
+    if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
+    fb::Statement st(dm_.IBTransactionDEF, sql);
+    BindColumns(st, rec);
+    st.Set("REC", rec.REC);
+    st.Set("GROUPID", dm_.Sys().GroupId);
+    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+    st.Execute();
+    // An emptied row has no consolidated members left.
+    if (rec.SHOUGOU.empty() && IsZeroDate(rec.KISHU) && IsZeroDate(rec.KIMATU)) {
+      fb::Statement children(dm_.IBTransactionDEF,
+                             "DELETE FROM CHILD_DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
+      children.Set("REC", rec.REC);
+      children.Set("GROUPID", dm_.Sys().GroupId);
+      children.Execute();
+    }
+    if (rec.NETDRIVE == 1 && serverLists_ != nullptr) serverLists_->UpdateServerDataListRecord(rec);
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "UpdateDataListRecord", "データリストの更新に失敗しました。");
+    return false;
+  }
+}
+
+bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& child, bool report) {
+  if (IsBlank(child.PASNAME)) return false;
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    fb::Statement st(dm_.IBTransactionDEF,
+                     "UPDATE CHILD_DATALIST SET " + Assignments(true) +
+                         " WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID");
+    TDataListRec marked = child;
+    marked.GASSAN = kGassanChild;
+    BindColumns(st, marked);
+    st.Set("REC", child.REC);
+    st.Set("ROWNO", child.ROWNO);
+    st.Set("GROUPID", dm_.Sys().GroupId);
+    st.Execute();
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。");
+    return false;
+  }
+}
+
+bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
+  if (IsBlank(rec.PASNAME)) return false;
+  if (NetMode == 0 && rec.IsChild()) return DeleteDataListChildRecord(rec, report);
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    // Rows up to the start-up's DataListCnt are the fixed rows of the list and stay.
+    std::string sql = "DELETE FROM " + TableName() +
+                      " WHERE (PASNAME=:PASNAME) AND (REC>:REC) AND (GROUPID=:GROUPID)";
+    if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
+    fb::Statement st(dm_.IBTransactionDEF, sql);
+    st.Set("PASNAME", rec.PASNAME);
+    st.Set("REC", DataListCnt);
+    st.Set("GROUPID", dm_.Sys().GroupId);
+    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+    st.Execute();
+    if (NetMode == 0) DeleteChildren(rec);
+    if (NetMode != 0) Renumber();
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "DeleteDataListRecord", "データリストの削除に失敗しました。");
+    return false;
+  }
+}
+
+bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, bool report) {
+  if (NetMode != 0) return true;
+  if (IsBlank(rec.PASNAME)) return false;
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    DeleteChildren(rec);
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "DeleteDataListChildRecord", "(子)データリストの削除に失敗しました。");
+    return false;
+  }
+}
+
+void TDataSentakuListCtl::DeleteChildren(const TDataListRec& rec) {
+  const bool one = rec.IsChild();
+  fb::Statement st(dm_.IBTransactionDEF,
+                   one ? "DELETE FROM CHILD_DATALIST WHERE REC=:REC AND ROWNO=:ROWNO AND "
+                         "GROUPID=:GROUPID"
+                       : "DELETE FROM CHILD_DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
+  st.Set("REC", rec.REC);
+  if (one) st.Set("ROWNO", rec.ROWNO);
+  st.Set("GROUPID", dm_.Sys().GroupId);
+  st.Execute();
+  if (rec.NETDRIVE != 1 || serverLists_ == nullptr) return;
+  const std::string drive = serverLists_->DriveLetter(rec.PASNAME);
+  if (drive.empty()) return;
+  // The members of a shared parent lie in sub-folders of its shared folder. STARTING WITH
+  // keeps "%" and "_" of a folder name literal, as a LIKE pattern would not.
+  fb::Statement server(dm_.IBTransactionDEF,
+                       one ? "DELETE FROM CHILD_SERVERDATALIST WHERE GROUPID=:GROUPID AND "
+                             "DRIVELETTER=:DRIVELETTER AND PASNAME=:PASNAME"
+                           : "DELETE FROM CHILD_SERVERDATALIST WHERE GROUPID=:GROUPID AND "
+                             "DRIVELETTER=:DRIVELETTER AND PASNAME STARTING WITH :PASNAME");
+  server.Set("GROUPID", dm_.Sys().GroupId);
+  server.Set("DRIVELETTER", drive);
+  server.Set("PASNAME", one ? rec.PASNAME : rec.PASNAME + "/");
+  server.Execute();
+}
+
+void TDataSentakuListCtl::Renumber() {
+  std::string place = UsesPlace() ? " AND (DATAPLACEREC=:DATAPLACEREC)" : "";
+  std::vector<int> recs;
+  {
+    fb::Statement st(dm_.IBTransactionDEF, "SELECT REC FROM " + TableName() +
+                                               " WHERE (REC>:REC) AND (GROUPID=:GROUPID)" +
+                                               place + " ORDER BY REC");
+    st.Set("REC", DataListCnt);
+    st.Set("GROUPID", dm_.Sys().GroupId);
+    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+    st.Execute();
+    while (st.Fetch()) recs.push_back(st.GetInt("REC"));
+  }
+  // Ascending: each new number is below the old one and already free.
+  fb::Statement update(dm_.IBTransactionDEF, "UPDATE " + TableName() +
+                                                 " SET REC=:NEWREC WHERE (REC=:OLDREC) AND "
+                                                 "(GROUPID=:GROUPID)" +
+                                                 place);
+  int expected = DataListCnt;
+  for (int rec : recs) {
+    if (rec == ++expected) continue;
+    update.Set("NEWREC", expected);
+    update.Set("OLDREC", rec);
+    update.Set("GROUPID", dm_.Sys().GroupId);
+    if (UsesPlace()) update.Set("DATAPLACEREC", dataPlace_);
+    update.Execute();
+  }
+}
+
+bool TDataSentakuListCtl::RenumberDataList(bool report) {
+  if (NetMode == 0) return true;
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    Renumber();
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "DeleteDataListRecord", "データリストの削除に失敗しました。");
+    return false;
+  }
+}
+
+}  // namespace suirei::db
