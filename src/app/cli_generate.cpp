@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/cli_list.h"
 #include "app/cli_password.h"
 #include "app/cli_release.h"
 #include "app/cli_session.h"
@@ -29,8 +30,9 @@ constexpr int kExitFailed = 2;
 constexpr int kExitWrittenSettingsNotStored = 3;
 
 // Data page, form page and the calculation conditions; false after telling the user why not.
-bool PrepareRun(TLinkRun& run, const TCliOptions& options, UserPort& user) {
-  if (!run.SelectDataSet(options.dataFolder)) return false;
+bool PrepareRun(TLinkRun& run, const std::string& folder, const TCliOptions& options,
+                UserPort& user) {
+  if (!run.SelectDataSet(folder)) return false;
   run.LeaveDataPage();
   run.LeaveFormPage();
   if (options.toMonth && !run.ChooseLastMonth(*options.toMonth)) {
@@ -49,13 +51,16 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
                  const std::string& password, std::ostream& out, UserPort& user) {
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
-  run.SetInUseAdvice(ReleaseAdvice(std::filesystem::absolute(options.dataFolder).string()));
   int exitCode = kExitFailed;
   try {
     if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {
       run.SetLoggedOn();
       ThrowIfInterrupted();
-      if (PrepareRun(run, options, user)) {
+      const std::optional<std::string> folder =
+          options.rec ? DataFolderOfListRow(dm, state.environment.dataListCnt, *options.rec, user)
+                      : std::optional<std::string>(options.dataFolder);
+      if (folder) run.SetInUseAdvice(ReleaseAdvice(*folder));
+      if (folder && PrepareRun(run, *folder, options, user)) {
         ThrowIfInterrupted();
         exporter.exportFilePath = std::filesystem::absolute(options.outFile).string();
         for (const std::string& line : run.SummaryLines(true, state.environment.initialFileDir))

@@ -8,7 +8,8 @@
 namespace suirei::app {
 
 struct TCliOptions {
-  std::string dataFolder;
+  std::string dataFolder;   // or, instead, the data list's number:
+  std::optional<int> rec;   // the row a double click would choose
   std::string outFile;
   std::string operatorCode;
   std::string passwordFile;  // empty: SUIREI_RENDO_PASSWORD

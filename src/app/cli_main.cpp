@@ -1,8 +1,9 @@
 // suirei-rendo-cli: the wizard's generation without a window, for scripts and batch runs.
 //
-//   suirei-rendo-cli generate --data DATA_FOLDER --out FILE --operator CODE
+//   suirei-rendo-cli generate --data DATA_FOLDER | --rec N  --out FILE --operator CODE
 //                             [--password-file FILE] [--server]
 //                             [--to-month M] [--tax included|excluded]
+//   suirei-rendo-cli list --operator CODE [--password-file FILE] [--server] [--json]
 //   suirei-rendo-cli release --data DATA_FOLDER [--yes]
 //
 // It starts as the wizard does (AppInfo.ini beside the program, the start-up environment, the
@@ -12,6 +13,9 @@
 // status: 0 written, 2 failed (also for bad arguments, and for a standard output that cannot be
 // written), 3 written but the link settings not stored; after Ctrl-C, SIGTERM or SIGHUP that
 // stopped the run, once everything is released, 130, 143 or 129.
+//
+// `list` prints the data list as the data selection shows it to this program (one row a data
+// set, its number for `generate --rec`); exit status 0 listed, 2 failed.
 //
 // `release` clears the "in use" mark that a run which died (power cut, kill -9) left on a data
 // set, once it is sure nothing else holds it, after a question on the terminal (or --yes).
@@ -23,6 +27,7 @@
 #include <iostream>
 
 #include "app/cli_generate.h"
+#include "app/cli_list.h"
 #include "app/cli_release.h"
 #include "app/interruptible_output.h"
 #include "app/run_interrupt.h"
@@ -33,7 +38,10 @@ int main(int argc, char** argv) {
   CLI::App app{"翠嶺連動コンポーネント: 法人事業概況説明書の中間ファイルを作成します。"};
   app.require_subcommand(1);
   CLI::App* generate = app.add_subcommand("generate", "中間ファイルを作成します");
-  generate->add_option("--data", options.dataFolder, "会計データのフォルダ")->required();
+  CLI::Option* data = generate->add_option("--data", options.dataFolder, "会計データのフォルダ");
+  CLI::Option* rec = generate->add_option("--rec", options.rec,
+                                          "データリストの番号 (suirei-rendo-cli list の No)");
+  data->excludes(rec);
   generate->add_option("--out", options.outFile, "作成する中間ファイル")->required();
   generate->add_option("--operator", options.operatorCode, "オペレータコード")->required();
   generate->add_option("--password-file", options.passwordFile,
@@ -43,6 +51,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 12));
   generate->add_option("--tax", options.tax, "消費税計算区分")
       ->check(CLI::IsMember({"included", "excluded"}));
+  suirei::app::TCliListOptions list;
+  CLI::App* listCommand =
+      app.add_subcommand("list", "データリストを表示します (データ選択画面と同じ行)");
+  listCommand->add_option("--operator", list.operatorCode, "オペレータコード")->required();
+  listCommand->add_option("--password-file", list.passwordFile,
+                          "パスワードを記したファイル (既定: 環境変数 SUIREI_RENDO_PASSWORD)");
+  listCommand->add_flag("--server", list.server, "クライアント/サーバーで接続します (設定 SERVER)");
+  listCommand->add_flag("--json", list.json, "JSON で出力します");
   suirei::app::TCliReleaseOptions release;
   CLI::App* releaseCommand = app.add_subcommand(
       "release", "異常終了したプログラムが残した「使用中」の状態を解除します");
@@ -54,9 +70,16 @@ int main(int argc, char** argv) {
     const int rc = app.exit(error);
     return rc == 0 ? 0 : 2;
   }
+  if (generate->parsed() && data->count() == 0 && rec->count() == 0) {
+    std::cerr << "--data か --rec のどちらかで会計データを指定して下さい。\n";
+    return 2;
+  }
   int exitCode = 0;
   if (releaseCommand->parsed()) {
     exitCode = suirei::app::RunCliRelease(release, std::cerr);
+  } else if (listCommand->parsed()) {
+    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliList(list, out, std::cerr);
   } else {
     suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
     exitCode = suirei::app::RunCliGenerate(options, out, std::cerr);

@@ -139,6 +139,11 @@ CliResult CliInstallation::Release(const std::vector<std::string>& args) const {
   return Run(Command("release", args, "") + " </dev/null");
 }
 
+CliResult CliInstallation::List(const std::vector<std::string>& args,
+                                const std::string& password) const {
+  return Run(Command("list", args, password) + " </dev/null");
+}
+
 void CliInstallation::UseServer(const std::string& host) const {
   text::IniFile ini(layout_.connectionIni);
   ini.WriteString("SERVER", "HOSTNAME", host);

@@ -71,6 +71,8 @@ class CliInstallation {
   std::filesystem::path StderrFile() const { return scratch_.path() / "stderr.txt"; }
   // `args` follow "release"; standard input is not a terminal.
   CliResult Release(const std::vector<std::string>& args) const;
+  // `args` follow "list"; the password goes through SUIREI_RENDO_PASSWORD.
+  CliResult List(const std::vector<std::string>& args, const std::string& password = "") const;
 
   // The connection settings' SERVER section names the server `host` and the system data folder
   // as it sees it, for runs with --server.

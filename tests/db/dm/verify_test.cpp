@@ -147,8 +147,9 @@ TEST_F(VerifyTest, OnlyRealDamageMarksADataSetDamaged) {
     const std::filesystem::path ini = std::filesystem::path(folder) / "ldacc.ini";
 
     EXPECT_EQ(dm_->fnAccDatConnected("", folder, true), c.opens);
-    if (c.opens)
+    if (c.opens) {
       EXPECT_TRUE(dm_->AccDatInConnection(1, "", true, folder)) << "the engine names it alike";
+    }
     EXPECT_EQ(IniValue(ini, "DATASTS", "STATUS"), c.damaged ? "10" : c.opens ? "2" : "1");
     dm_->fnAccDatDisconnect(folder, c.opens, false);
     // The check as the data selection runs it on a data set it could not open.
