@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/cli_session.h"
 #include "app/module_settings.h"
 #include "app/run_interrupt.h"
 #include "app/stale_in_use_mark.h"
-#include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
-#include "platform/folders.h"
 
 namespace suirei::app {
 namespace {
@@ -109,20 +108,16 @@ std::string ReleaseAdvice(const std::string& dataFolder) {
 
 int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   TStderrUserPort user(err);
-  const auto mutex = TakeInstanceMutex(user);
-  if (!mutex) {
+  // Also the instance mutex: while a program of this family runs, nothing is cleared.
+  const std::optional<TCliStart> start = StartCli(user);
+  if (!start) {
     user.ShowMessage(MessageKind::Warning, kNotReleased, MessageButtons::Ok);
     return kExitRefused;
   }
-  const auto state = CreateMainFormState({}, platform::ExecutableDir(), user);
-  if (!state) return kExitRefused;
-  if (!RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
-                                SysInfo(), user))
-    return kExitRefused;
   // The mark lives in the information file of standalone operation only.
   SysInfo().NetMode = 0;
   try {
-    db::TDM dm(ModuleSettings(state->environment), user);
+    db::TDM dm(ModuleSettings(start->state->environment), user);
     return Release(dm, options, user, err);
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + kNotReleased,
