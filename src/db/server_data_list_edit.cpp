@@ -1,6 +1,7 @@
 // Upkeep of the shared-server lists: writing a data area's row or member row, removing member
 // rows, and the name of the next numbered data area.
-#include <charconv>
+#include <algorithm>
+#include <string_view>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -82,6 +83,18 @@ void BindColumns(fb::Statement& st, const TDataListRec& rec, bool names, bool ga
     st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
     st.Set("SHOUGOU", rec.SHOUGOU);
   }
+}
+
+// The number of a numbered data area "<folder>/sv%.4d"; 0 for any other folder.
+int AreaNumber(const std::string& path, const std::string& folder) {
+  const std::string_view name = std::string_view(path).substr(folder.size() + 1);
+  if (name.size() != 6 || !name.starts_with("sv")) return 0;
+  int number = 0;
+  for (const char digit : name.substr(2)) {
+    if (digit < '0' || digit > '9') return 0;
+    number = number * 10 + (digit - '0');
+  }
+  return number;
 }
 
 }  // namespace
@@ -218,26 +231,17 @@ std::string TServerDataList::GetServerFolderName(const std::string& sharedPath, 
     std::string folder = ToNativeSeparators(sharedPath);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     fb::TransactionScope scope(dm_.IBTransactionDEF);
+    // The highest of the areas' numbers, not the last of their names: an area named
+    // "svbackup" sorts above "sv0007" and would give a number that is already taken.
     fb::Statement st(dm_.IBTransactionDEF,
-                     "SELECT MAX(PASNAME) AS MAXPATH FROM SERVERDATALIST WHERE (GROUPID=:GROUPID) "
-                     "AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME STARTING WITH :PASNAME)");
+                     "SELECT PASNAME FROM SERVERDATALIST WHERE (GROUPID=:GROUPID) AND "
+                     "(DRIVELETTER=:DRIVELETTER) AND (PASNAME STARTING WITH :PASNAME)");
     st.Set("GROUPID", dm_.Sys().GroupId);
     st.Set("DRIVELETTER", drive);
     st.Set("PASNAME", folder + "/sv");
     st.Execute();
-    std::string last;
-    if (st.Fetch()) {
-      last = st.GetString("MAXPATH");  // NULL without a row reads as ""
-      st.Close();
-    }
+    while (st.Fetch()) highest = std::max(highest, AreaNumber(st.GetString("PASNAME"), folder));
     scope.Commit();
-    if (!last.empty()) {
-      const std::string digits = last.size() >= 4 ? last.substr(last.size() - 4) : last;
-      const auto [end, error] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), highest);
-      if (error != std::errc() || end != digits.data() + digits.size())
-        return platform::ServerFolderName(1);
-    }
   } catch (const std::exception&) {
     return platform::ServerFolderName(1);
   }

@@ -253,6 +253,12 @@ TEST_F(ServerListTest, ServerFolderNameFollowsTheHighestAreaUnderTheSharedPath) 
     const char* name;
   };
   fs::create_directories(layout_->sysDir / "empty");
+  // Areas whose names only start like numbered ones: text order puts them above sv0007.
+  for (const char* other : {"svbackup", "sv0003_old", "SV0099"})
+    ExecSql(SysDb(),
+            "INSERT INTO SERVERDATALIST (GROUPID,DRIVELETTER,REC,ENTTEXT,PASNAME) VALUES "
+            "(10000,'D',(SELECT MAX(REC) + 1 FROM SERVERDATALIST),'','" +
+                Share(other) + "')");
   const std::vector<Case> cases = {
       {Share(), 1, "sv0008"},  // sv0009 belongs to another group
       {Share(), 2, "sv0009"},
