@@ -1,8 +1,8 @@
 // Upkeep of the shared-server lists: writing a data area's row or member row, removing member
 // rows, and the name of the next numbered data area.
 #include <algorithm>
-#include <string_view>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 

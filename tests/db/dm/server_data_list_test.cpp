@@ -182,7 +182,7 @@ TEST_F(ServerListTest, RowsCarryTheirMembersAndTheControlShowsThem) {
 }
 
 TEST_F(ServerListTest, RebuildingGivesOnePlaceholderPerFolderWithMembersInListingOrder) {
-  for (const char* folder : {"Asub/z", "Asub/Y", "Asub/0001"})
+  for (const char* folder : {"Asub/z", "Asub/Y", "Asub/0001", "O'Neil 経理"})
     fs::create_directories(Share(folder));
   std::ofstream(Share("note.txt")) << "not a folder";
   std::vector<TDataSentakuRec> rows;
@@ -197,8 +197,8 @@ TEST_F(ServerListTest, RebuildingGivesOnePlaceholderPerFolderWithMembersInListin
     EXPECT_EQ(row.NETDRIVE, 1);
     EXPECT_EQ(row.NENDO, 0);
   }
-  EXPECT_THAT(folders,
-              ElementsAre("Asub", "sv0001", "sv0002", "sv0003", "sv0004", "sv0005", "sv0007"));
+  EXPECT_THAT(folders, ElementsAre("Asub", "O'Neil 経理", "sv0001", "sv0002", "sv0003", "sv0004",
+                                   "sv0005", "sv0007"));
   std::vector<std::string> members;
   for (const auto& child : rows[0].Children)
     members.push_back(std::to_string(child.ROWNO) + fs::path(child.PASNAME).filename().string());
@@ -216,14 +216,15 @@ TEST_F(ServerListTest, RebuildingGivesOnePlaceholderPerFolderWithMembersInListin
   for (const auto& child : children)
     ASSERT_TRUE(server_->UpdateServerDataListChildRecord(child, true, true));
   ASSERT_TRUE(server_->ServerExecute(false, Share(), 5, false, rows, children));
-  EXPECT_THAT(Recs(rows), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+  EXPECT_THAT(Recs(rows), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
   members.clear();
   for (const auto& child : rows[0].Children)
     members.push_back(std::to_string(child.ROWNO) + fs::path(child.PASNAME).filename().string());
   EXPECT_THAT(members, ElementsAre("1"
                                    "0001",
                                    "2Y", "3z"));
-  EXPECT_EQ(rows[3].ChildCount, 2) << "sv0003";
+  EXPECT_EQ(rows[1].ENTTEXT, "空き領域");
+  EXPECT_EQ(rows[4].ChildCount, 2) << "sv0003";
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 
