@@ -40,7 +40,8 @@ class TServerDataList : public TServerListPort {
   // Rebuilding (rebuild on): deletes the drive's rows of both lists, then gives one "空き領域"
   // row per subfolder of `sharedPath` in listing order with a child per subfolder of its own
   // (ROWNO its listing position from 1), REC 0 throughout: the caller fills them from the
-  // folders' information files and writes them with UpdateServerDataListRecord.
+  // folders' information files and writes them with UpdateServerDataListRecord. A shared path
+  // on no network drive, or one that cannot be listed, fails and leaves the lists as they were.
   bool ServerExecute(bool rebuild, const std::string& sharedPath, int sortKind, bool descending,
                      std::vector<TDataSentakuRec>& rows,
                      std::vector<TDataListRec>& children) override;
@@ -56,8 +57,9 @@ class TServerDataList : public TServerListPort {
   // For NETDRIVE 1 and a folder: a child record deletes its own member row, a parent record
   // the member rows under its REC.
   bool DeleteServerDataListChildRecord(const TDataListRec& rec, bool report);
-  // "sv%.4d" after the highest numbered data area of the lists under `sharedPath`, plus
-  // `increment`; "sv0001" on any failure.
+  // "sv%.4d" numbered `increment` above the highest numbered data area ("sv" and four digits;
+  // other folder names do not count) the lists hold under `sharedPath`; "sv0001" on any
+  // failure.
   std::string GetServerFolderName(const std::string& sharedPath, int increment);
 
   // The list control's seam: a changed row of the data list (names written, errors raised).
