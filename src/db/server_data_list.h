@@ -24,10 +24,6 @@ namespace suirei::db {
 
 class TDM;
 
-// The placeholder names of data areas that hold no named data set yet.
-inline constexpr const char* kFreeAreaName = "空き領域";
-inline constexpr const char* kNewAreaName = "新しい領域";
-
 class TServerDataList : public TServerListPort {
  public:
   // `list` gives the period texts of the rows in the operator's date form.
