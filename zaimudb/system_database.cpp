@@ -93,15 +93,18 @@ void WriteSystemRecords(db::fb::Transaction& t, const JsonPlace& top) {
 }
 
 // Rows of the list tables without a data set of their own: free rows, placeholders, rows of data
-// places or of a shared area. "{SYSDIR}" in a PASNAME stands for the system data folder.
+// places or of a shared area, and the shared-server lists. "{SYSDIR}" in a PASNAME stands for the system data folder.
 void WriteListRows(db::fb::Transaction& t, const JsonPlace& top, int groupId,
                    const std::string& sysDir) {
   auto tables = top.Find("list_rows");
   if (!tables) return;
   tables->ForEachMember([&](const std::string& name, const JsonPlace& table) {
     const std::string upper = UpperName(name);
-    if (upper != "DATALIST" && upper != "DATALIST_EX" && upper != "CHILD_DATALIST")
-      table.Fail("list rows go to DATALIST, DATALIST_EX or CHILD_DATALIST");
+    if (upper != "DATALIST" && upper != "DATALIST_EX" && upper != "CHILD_DATALIST" &&
+        upper != "SERVERDATALIST" && upper != "CHILD_SERVERDATALIST")
+      table.Fail(
+          "list rows go to DATALIST, DATALIST_EX, CHILD_DATALIST, SERVERDATALIST or "
+          "CHILD_SERVERDATALIST");
     TableWriter writer(t, upper);
     ForEachRow(table, [&](const TableRow& row) {
       Row extra;

@@ -15,6 +15,10 @@ namespace suirei::db {
 // The consolidation kind that marks a child record in memory (never stored).
 inline constexpr int kGassanChild = 10;
 
+// The names of shared data areas that hold no named data set yet.
+inline constexpr const char* kFreeAreaName = "空き領域";
+inline constexpr const char* kNewAreaName = "新しい領域";
+
 struct TDataListRec {
   int REC = 0;
   int ROWNO = 0;  // 0 for a parent row

@@ -69,12 +69,7 @@ std::string TDataSentakuListCtl::TableName() const {
 
 void TDataSentakuListCtl::Fail(const std::exception& error, const char* operation,
                                const char* message) const {
-  const std::string context = std::string(kContext) + operation;
-  if (const auto* fbError = dynamic_cast<const fb::FbError*>(&error)) {
-    ErrFbAccess(dm_, *fbError, context, message, true);
-    return;
-  }
-  if (*message != '\0') ShowErrorDetail(dm_.User(), message, error.what(), MessageKind::Error);
+  ReportFailure(dm_, error, std::string(kContext) + operation, message);
 }
 
 std::string TDataSentakuListCtl::Filters(bool excludeShared) const {
@@ -205,11 +200,19 @@ void TDataSentakuListCtl::AttachChildren() {
     children_.insert(children_.end(), group.begin(), group.end());
 }
 
+bool TDataSentakuListCtl::ServerExecute(bool rebuild, const std::string& sharedPath,
+                                        int sortKind, bool descending) {
+  rows_.clear();
+  children_.clear();
+  return serverLists_ == nullptr ||
+         serverLists_->ServerExecute(rebuild, sharedPath, sortKind, descending, rows_, children_);
+}
+
 bool TDataSentakuListCtl::Execute(bool excludeShared, int sortKind,
                                   const std::string& customOrder, bool descending) {
   rows_.clear();
   children_.clear();
-  if (ServerList) return serverLists_ == nullptr || serverLists_->ServerExecute(rows_, children_);
+  if (ServerList) return ServerExecute(false, ServerPath, sortKind, descending);
   // Client/server lists hold no working copies from a shared server.
   if (NetMode != 0) excludeShared = false;
   try {

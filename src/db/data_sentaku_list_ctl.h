@@ -35,8 +35,11 @@ class Statement;
 class TServerListPort {
  public:
   virtual ~TServerListPort() = default;
-  // Loads the shared-server lists into the control's arrays; false after a reported failure.
-  virtual bool ServerExecute(std::vector<TDataSentakuRec>& rows,
+  // Loads the shared-server lists of the drive `sharedPath` lies on into the control's arrays
+  // (rows with their children attached, and every child), or with `rebuild` empties them and
+  // gives one placeholder row per subfolder of `sharedPath`; false after a reported failure.
+  virtual bool ServerExecute(bool rebuild, const std::string& sharedPath, int sortKind,
+                             bool descending, std::vector<TDataSentakuRec>& rows,
                              std::vector<TDataListRec>& children) = 0;
   // Brings the shared-server list in line with a changed row (NETDRIVE 1); throws on failure.
   virtual void UpdateServerDataListRecord(const TDataListRec& rec) = 0;
@@ -55,6 +58,7 @@ class TDataSentakuListCtl {
   int NendoFilter = 0;    // fiscal year, 0 none
   std::string ShougouFilter;  // company name, "" none
   bool ServerList = false;    // show the shared-server lists instead
+  std::string ServerPath;     // ... of the drive this shared path lies on
   int DataListCnt = 120;      // base of the client/server renumbering (start-up setting)
 
   // Kept only in client/server operation; a place above 0 switches to DATALIST_EX.
@@ -71,6 +75,10 @@ class TDataSentakuListCtl {
   // rows follow the named ones.
   bool Execute(bool excludeShared, int sortKind, const std::string& customOrder = {},
                bool descending = false);
+  // The shared-server lists through the port (sort kinds 2 to 7 as for Execute, folder order
+  // otherwise); nothing, and success, without a port.
+  bool ServerExecute(bool rebuild, const std::string& sharedPath, int sortKind,
+                     bool descending = false);
   const std::vector<TDataSentakuRec>& Rows() const { return rows_; }
   // Every child of the group, ordered by REC and folder (also attached to their parents).
   const std::vector<TDataListRec>& ChildRows() const { return children_; }

@@ -39,7 +39,7 @@ Date ParseSlashDate(const std::string& text) {
 }
 
 bool IsPlaceholderName(const std::string& name) {
-  return name == "空き領域" || name == "新しい領域";
+  return name == kFreeAreaName || name == kNewAreaName;
 }
 
 }  // namespace

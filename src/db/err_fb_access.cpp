@@ -126,4 +126,13 @@ void FbErrorReport(TDM& dm, const fb::FbError& error, const std::string& caption
   AppendLogLines(folder / "FB_ERROR.LOG", entry);
 }
 
+void ReportFailure(TDM& dm, const std::exception& error, const std::string& context,
+                   const std::string& message) {
+  if (const auto* fbError = dynamic_cast<const fb::FbError*>(&error)) {
+    ErrFbAccess(dm, *fbError, context, message, true);
+    return;
+  }
+  if (!message.empty()) ShowErrorDetail(dm.User(), message, error.what(), MessageKind::Error);
+}
+
 }  // namespace suirei::db

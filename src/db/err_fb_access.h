@@ -4,6 +4,7 @@
 // user with the caller's message, and may end the run (internal consistency check) or lead to
 // a reconnection after a network failure.
 
+#include <exception>
 #include <string>
 
 #include "core/dates.h"
@@ -19,6 +20,12 @@ class TDM;
 // connections after 335544721.
 void ErrFbAccess(TDM& dm, const fb::FbError& error, const std::string& context,
                  const std::string& message, bool reconnect);
+
+// A failed list operation: a database error goes to ErrFbAccess (reconnecting after a network
+// failure); any other error shows `message` with the error's text as detail, nothing when
+// `message` is empty.
+void ReportFailure(TDM& dm, const std::exception& error, const std::string& context,
+                   const std::string& message);
 
 // Message, then "\r\r[詳細情報]\r" and the detail when given; nothing when both are empty.
 void ShowErrorDetail(UserPort& user, const std::string& message, const std::string& detail,

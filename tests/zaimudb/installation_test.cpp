@@ -340,7 +340,11 @@ TEST(InstallationTest, ListRowsWithoutDataSetsGoToTheirTables) {
                    "rows": [[4, "", "{SYSDIR}/0004", 1, 7], [5, "空き領域", "/srv/share/sv0001", 0, 8]]},
       "DATALIST_EX": {"columns": ["DATAPLACEREC", "REC", "ENTTEXT", "GROUPID"],
                       "rows": [[2, 1, "場所", 30000]]},
-      "CHILD_DATALIST": {"columns": ["REC", "ROWNO", "PASNAME"], "rows": [[4, 1, "{SYSDIR}/0004/0001"]]}
+      "CHILD_DATALIST": {"columns": ["REC", "ROWNO", "PASNAME"], "rows": [[4, 1, "{SYSDIR}/0004/0001"]]},
+      "SERVERDATALIST": {"columns": ["DRIVELETTER", "REC", "ENTTEXT", "PASNAME"],
+                         "rows": [["D", 1, "共有", "{SYSDIR}/share/sv0001"]]},
+      "CHILD_SERVERDATALIST": {"columns": ["DRIVELETTER", "REC", "ROWNO", "PASNAME"],
+                               "rows": [["D", 1, 2, "{SYSDIR}/share/sv0001/0002"]]}
     }
   })");
   testkit::ScratchDir root;
@@ -353,15 +357,21 @@ TEST(InstallationTest, ListRowsWithoutDataSetsGoToTheirTables) {
   EXPECT_EQ(QueryText(sys, "SELECT UPDATE_LOCK || '/' || VER_MAJOR FROM DATALIST WHERE REC=4"), "1/7");
   EXPECT_EQ(QueryText(sys, "SELECT GROUPID || ' ' || ENTTEXT FROM DATALIST_EX"), "30000 場所");
   EXPECT_EQ(QueryText(sys, "SELECT PASNAME FROM CHILD_DATALIST"), (at.sysDir / "0004/0001").string());
+  EXPECT_EQ(QueryText(sys, "SELECT GROUPID || DRIVELETTER || REC || ENTTEXT || PASNAME FROM "
+                           "SERVERDATALIST"),
+            "20000D1共有" + (at.sysDir / "share/sv0001").string());
+  EXPECT_EQ(QueryText(sys, "SELECT GROUPID || DRIVELETTER || REC || '/' || ROWNO || PASNAME FROM "
+                           "CHILD_SERVERDATALIST"),
+            "20000D1/2" + (at.sysDir / "share/sv0001/0002").string());
 
   Json refused = description;
-  refused["list_rows"]["SERVERDATALIST"] = refused["list_rows"]["DATALIST"];
+  refused["list_rows"]["OPERATOR"] = refused["list_rows"]["DATALIST"];
   testkit::ScratchDir other;
   try {
     BuildInstallation(refused, other / "inst");
     ADD_FAILURE() << "built";
   } catch (const DescriptionError& e) {
-    EXPECT_EQ(e.Place(), "list_rows.SERVERDATALIST") << e.what();
+    EXPECT_EQ(e.Place(), "list_rows.OPERATOR") << e.what();
   }
   EXPECT_TRUE(fs::is_empty(other.path()));
 }

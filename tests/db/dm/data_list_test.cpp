@@ -564,11 +564,19 @@ TEST_F(DataListTest, RecordTakesTheInformationFilesValues) {
 // The shared-server side as the list control sees it.
 class FakeServerLists final : public TServerListPort {
  public:
-  bool ServerExecute(std::vector<TDataSentakuRec>& rows, std::vector<TDataListRec>&) override {
+  bool ServerExecute(bool rebuild, const std::string& sharedPath, int sortKind, bool descending,
+                     std::vector<TDataSentakuRec>& rows, std::vector<TDataListRec>&) override {
     rows.emplace_back();
     rows.back().REC = 77;
+    asked = {rebuild, sharedPath, sortKind, descending};
     return true;
   }
+  struct Asked {
+    bool rebuild = true;
+    std::string sharedPath;
+    int sortKind = 0;
+    bool descending = false;
+  } asked;
   void UpdateServerDataListRecord(const TDataListRec& rec) override { updated.push_back(rec.REC); }
   std::string DriveLetter(const std::string&) override { return "S"; }
   std::vector<int> updated;
@@ -601,8 +609,13 @@ TEST_F(DataListTest, SharedRowsReachTheSharedServerListsThroughTheirPort) {
       << "the members below the shared folder on its own drive, and no others";
 
   list.ServerList = true;
-  ASSERT_TRUE(list.Execute(false, 1));
+  list.ServerPath = "/srv/共有";
+  ASSERT_TRUE(list.Execute(false, 6, {}, true));
   EXPECT_THAT(Recs(list), ElementsAre(77));
+  EXPECT_FALSE(server.asked.rebuild);
+  EXPECT_EQ(server.asked.sharedPath, "/srv/共有");
+  EXPECT_EQ(server.asked.sortKind, 6);
+  EXPECT_TRUE(server.asked.descending);
 }
 
 }  // namespace

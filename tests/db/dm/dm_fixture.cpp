@@ -95,7 +95,8 @@ zaimudb::InstallationLayout CopyOfDescription(const std::string& name, const std
   // The list names the folders where the installation was built: move them with the copy.
   const zaimudb::InstallationLayout layout(target);
   const std::string database = (layout.sysDir / "ldaccdef.fdb").string();
-  for (const char* table : {"DATALIST", "DATALIST_EX", "CHILD_DATALIST"})
+  for (const char* table : {"DATALIST", "DATALIST_EX", "CHILD_DATALIST", "SERVERDATALIST",
+                            "CHILD_SERVERDATALIST"})
     ExecSql(database, std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
                           cached.string() + "','" + target.string() + "')");
   return layout;
