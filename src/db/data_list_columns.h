@@ -1,10 +1,12 @@
 #pragma once
 // Texts shared by the list control's files.
 
-#include <algorithm>
-#include <cctype>
+// The database's UPPER changes the ASCII letters only; so does UpperAscii of core/ascii_case.h,
+// which the list's files use for it.
+
 #include <string>
 
+#include "core/ascii_case.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
 
@@ -15,15 +17,6 @@ inline constexpr const char* kListColumns =
     "SELECT REC,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,"
     "KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,DATACODE,"
     "DATA_STATUS,YOBI1,YOBI2,YOBI3";
-
-// The database's UPPER changes the ASCII letters only; so does this, leaving every byte of a
-// multi-byte character as it is.
-inline std::string UpperAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
-  });
-  return text;
-}
 
 // An entry name as the 40 bytes of ENTTEXT hold it: cut before a double-byte character whose
 // first byte would be the 40th. A text CP932 cannot hold is left to the database to refuse.

@@ -6,6 +6,7 @@
 #include "acc/era_format.h"
 #include "core/paths.h"
 #include "db/data_list_columns.h"
+#include "db/data_list_io.h"
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
@@ -114,31 +115,10 @@ void TDataSentakuListCtl::ReadRecord(const fb::Statement& st, TDataListRec& rec,
   rec.REC = st.GetInt("REC");
   rec.ROWNO = child ? st.GetInt("ROWNO") : 0;
   rec.GROUPID = st.HasColumn("GROUPID") ? st.GetInt("GROUPID") : dm_.Sys().GroupId;
-  rec.DATACODE = st.GetString("DATACODE");
-  rec.ENTTEXT = st.GetString("ENTTEXT");
-  rec.SHOUGOU = st.GetString("SHOUGOU");
-  rec.NENDO = st.GetInt("NENDO");
-  rec.KISHU = st.GetDate("KISHU").value_or(kZeroDate);
-  rec.KIMATU = st.GetDate("KIMATU").value_or(kZeroDate);
+  ReadCommonListColumns(st, rec, child);
   rec.PeriodText = PeriodText(rec.KISHU, rec.KIMATU);
   rec.NETDRIVE = st.GetInt("NETDRIVE");
-  rec.PASNAME = ToNativeSeparators(st.GetString("PASNAME"));
-  rec.DATATYPE = st.GetInt("DATATYPE");
-  rec.CODETYPE = st.GetInt("CODETYPE");
-  rec.DATALOCK = st.GetInt("DATALOCK");
   rec.KYOYULOCK = st.GetInt("KYOYULOCK");
-  rec.TANTOU = st.GetInt("TANTOU");
-  rec.VER_MAJOR = st.GetInt("VER_MAJOR");
-  rec.VER_MINOR1 = st.GetInt("VER_MINOR1");
-  rec.VER_MINOR2 = st.GetInt("VER_MINOR2");
-  rec.VER_TEXT = st.GetString("VER_TEXT");
-  rec.UPDATE_LOCK = st.GetInt("UPDATE_LOCK");
-  rec.GASSAN = child ? kGassanChild : st.GetInt("GASSAN");
-  rec.DisplayName = rec.ENTTEXT;
-  rec.DATA_STATUS = st.GetInt("DATA_STATUS");
-  rec.YOBI1 = st.GetString("YOBI1");
-  rec.YOBI2 = st.GetString("YOBI2");
-  rec.YOBI3 = st.GetString("YOBI3");
   SetLocalFolder(rec);
 }
 

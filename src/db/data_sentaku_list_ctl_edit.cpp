@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "db/data_list_columns.h"
+#include "db/data_list_io.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
 #include "db/fb/statement.h"
@@ -22,13 +23,6 @@ std::string Assignments(bool child) {
   return sql + "DATACODE=:DATACODE,DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3";
 }
 
-void SetDate(fb::Statement& st, const char* name, const Date& date) {
-  if (IsZeroDate(date))
-    st.SetNull(name);
-  else
-    st.Set(name, date);
-}
-
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -36,29 +30,10 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 void TDataSentakuListCtl::BindColumns(fb::Statement& st, const TDataListRec& rec) const {
-  st.Set("PASNAME", rec.PASNAME);
-  st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
-  st.Set("SHOUGOU", rec.SHOUGOU);
+  // The stored kind of a member stays: its in-memory mark is never written.
+  BindCommonListColumns(st, rec, true, !rec.IsChild());
   st.Set("NETDRIVE", rec.NETDRIVE);
-  st.Set("DATATYPE", rec.DATATYPE);
-  st.Set("CODETYPE", rec.CODETYPE);
-  st.Set("NENDO", rec.NENDO);
-  SetDate(st, "KISHU", rec.KISHU);
-  SetDate(st, "KIMATU", rec.KIMATU);
-  st.Set("DATALOCK", rec.DATALOCK);
   st.Set("KYOYULOCK", rec.KYOYULOCK);
-  st.Set("TANTOU", rec.TANTOU);
-  st.Set("VER_MAJOR", rec.VER_MAJOR);
-  st.Set("VER_MINOR1", rec.VER_MINOR1);
-  st.Set("VER_MINOR2", rec.VER_MINOR2);
-  st.Set("VER_TEXT", rec.VER_TEXT);
-  st.Set("UPDATE_LOCK", rec.UPDATE_LOCK);
-  if (!rec.IsChild()) st.Set("GASSAN", rec.GASSAN);
-  st.Set("DATACODE", rec.DATACODE);
-  st.Set("DATA_STATUS", rec.DATA_STATUS);
-  st.Set("YOBI1", rec.YOBI1);
-  st.Set("YOBI2", rec.YOBI2);
-  st.Set("YOBI3", rec.YOBI3);
 }
 
 bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {

@@ -52,7 +52,8 @@ TDataKensakuRec LinkProgramConditions() {
   conditions.Use = true;
   conditions.DataType = -13;
   conditions.CodeType = 0;
-  conditions.DataVer = "8";
+  // Moved in from a string of its own: assigning the literal trips a false warning of GCC 12.
+  conditions.DataVer = std::string("8");
   conditions.DataVerMode = 1;
   return conditions;
 }

@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "db/data_list_columns.h"
+#include "db/data_list_io.h"
 #include "db/data_module.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
@@ -50,39 +51,6 @@ std::string InsertStatement(bool child) {
   for (std::size_t at = 0; (at = values.find(',', at)) != std::string::npos; at += 2)
     values.replace(at, 1, ",:");
   return "INSERT INTO " + table + " (" + keys + columns + ") VALUES (" + values + ")";
-}
-
-void SetDate(fb::Statement& st, const char* name, const Date& date) {
-  if (IsZeroDate(date))
-    st.SetNull(name);
-  else
-    st.Set(name, date);
-}
-
-void BindColumns(fb::Statement& st, const TDataListRec& rec, bool names, bool gassan) {
-  st.Set("PASNAME", rec.PASNAME);
-  st.Set("DATATYPE", rec.DATATYPE);
-  st.Set("CODETYPE", rec.CODETYPE);
-  st.Set("NENDO", rec.NENDO);
-  SetDate(st, "KISHU", rec.KISHU);
-  SetDate(st, "KIMATU", rec.KIMATU);
-  st.Set("DATALOCK", rec.DATALOCK);
-  st.Set("TANTOU", rec.TANTOU);
-  st.Set("VER_MAJOR", rec.VER_MAJOR);
-  st.Set("VER_MINOR1", rec.VER_MINOR1);
-  st.Set("VER_MINOR2", rec.VER_MINOR2);
-  st.Set("VER_TEXT", rec.VER_TEXT);
-  st.Set("UPDATE_LOCK", rec.UPDATE_LOCK);
-  if (gassan) st.Set("GASSAN", rec.GASSAN);
-  st.Set("DATACODE", rec.DATACODE);
-  st.Set("DATA_STATUS", rec.DATA_STATUS);
-  st.Set("YOBI1", rec.YOBI1);
-  st.Set("YOBI2", rec.YOBI2);
-  st.Set("YOBI3", rec.YOBI3);
-  if (names) {
-    st.Set("ENTTEXT", CutEntryName(rec.ENTTEXT));
-    st.Set("SHOUGOU", rec.SHOUGOU);
-  }
 }
 
 // The number of a numbered data area "<folder>/sv%.4d"; 0 for any other folder.
@@ -171,7 +139,7 @@ void TServerDataList::WriteRow(const std::string& drive, const TDataListRec& rec
                      "UPDATE " + table + " SET " + Assignments(writeNames, child) + where +
                          " AND (REC=:REC)" + (child ? " AND (ROWNO=:ROWNO)" : ""));
     keyed(st);
-    BindColumns(st, rec, writeNames, !child);
+    BindCommonListColumns(st, rec, writeNames, !child);
     st.Set("REC", found.front().first);
     if (child) st.Set("ROWNO", found.front().second);
     st.Execute();
@@ -193,7 +161,7 @@ void TServerDataList::WriteRow(const std::string& drive, const TDataListRec& rec
   }
   fb::Statement st(dm_.IBTransactionDEF, InsertStatement(child));
   keyed(st);
-  BindColumns(st, rec, true, true);
+  BindCommonListColumns(st, rec, true, true);
   st.Set("REC", newRec);
   if (child) st.Set("ROWNO", rec.ROWNO);
   st.Execute();
