@@ -42,6 +42,23 @@ bool IsPlaceholderName(const std::string& name) {
   return name == kFreeAreaName || name == kNewAreaName;
 }
 
+// Whether a parent or member row of the group has the folder (case-insensitive), in the running
+// transaction of the system database.
+bool RowHoldsFolder(TDM& dm, const std::string& folder) {
+  fb::Statement count(dm.IBTransactionDEF,
+                      "SELECT COUNT(REC) AS RECCNT FROM DATALIST WHERE (GROUPID=:GROUPID1) AND "
+                      "(UPPER(PASNAME)=:PASNAME1) UNION SELECT COUNT(REC) AS RECCNT FROM "
+                      "CHILD_DATALIST WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2)");
+  for (const char* suffix : {"1", "2"}) {
+    count.Set(std::string("GROUPID") + suffix, dm.Sys().GroupId);
+    count.Set(std::string("PASNAME") + suffix, UpperAscii(folder));
+  }
+  count.Execute();
+  bool held = false;
+  while (count.Fetch()) held = held || count.GetInt64("RECCNT") > 0;
+  return held;
+}
+
 }  // namespace
 
 int TDataSentakuListCtl::GetDataFolderName(int increment) {
@@ -101,18 +118,7 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& localFolde
   if (NetMode != 0) return true;
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    fb::Statement count(dm_.IBTransactionDEF,
-                        "SELECT COUNT(REC) AS RECCNT FROM DATALIST WHERE (GROUPID=:GROUPID1) AND "
-                        "(UPPER(PASNAME)=:PASNAME1) UNION SELECT COUNT(REC) AS RECCNT FROM "
-                        "CHILD_DATALIST WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2)");
-    for (const char* suffix : {"1", "2"}) {
-      count.Set(std::string("GROUPID") + suffix, dm_.Sys().GroupId);
-      count.Set(std::string("PASNAME") + suffix, UpperAscii(folder));
-    }
-    count.Execute();
-    bool held = false;
-    while (count.Fetch()) held = held || count.GetInt64("RECCNT") > 0;
-    if (!held && !platform::OnNetworkFileSystem(folder)) {
+    if (!RowHoldsFolder(dm_, folder) && !platform::OnNetworkFileSystem(folder)) {
       const TDataListKey key = dm_.GetDataListKey(folder);
       // REC numbers a row within its group only.
       fb::Statement row(dm_.IBTransactionDEF,
@@ -141,18 +147,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataLis
   const std::string path = ToNativeSeparators(folder);
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    fb::Statement count(dm_.IBTransactionDEF,
-                        "SELECT COUNT(REC) AS RECCNT FROM DATALIST WHERE (GROUPID=:GROUPID1) AND "
-                        "(UPPER(PASNAME)=:PASNAME1) UNION SELECT COUNT(REC) AS RECCNT FROM "
-                        "CHILD_DATALIST WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2)");
-    for (const char* suffix : {"1", "2"}) {
-      count.Set(std::string("GROUPID") + suffix, dm_.Sys().GroupId);
-      count.Set(std::string("PASNAME") + suffix, UpperAscii(path));
-    }
-    count.Execute();
-    bool held = false;
-    while (count.Fetch()) held = held || count.GetInt64("RECCNT") > 0;
-    if (!held) {
+    if (!RowHoldsFolder(dm_, path)) {
       const std::string last = LastComponent(path);
       if (!rec.IsChild()) {
         fb::Statement row(dm_.IBTransactionDEF,
