@@ -22,8 +22,8 @@ using ::testing::Not;
 using testkit::ReadFileBytes;
 using testkit::WriteFileBytes;
 
-// REC 2 a plain shared data set, REC 3 a consolidated parent; their working copies lie in the
-// system folder's "0002" and "0003".
+// REC 2 a plain shared data set, REC 3 a consolidated parent, REC 4 a data set in a folder with
+// Japanese characters and quotes; their working copies lie in the system folder's "0002" ...
 constexpr const char* kDescription = R"({
   "list_rows": {
     "DATALIST": {
@@ -31,7 +31,8 @@ constexpr const char* kDescription = R"({
       "rows": [
         [1, "翠嶺商事", "翠嶺商事株式会社", "{SYSDIR}/0001", 0, 0, 0],
         [2, "共有分", "共有分", "{SYSDIR}/share/sv0001", 1, 0, 0],
-        [3, "連結", "連結", "{SYSDIR}/share/sv0002", 1, 0, 1]
+        [3, "連結", "連結", "{SYSDIR}/share/sv0002", 1, 0, 1],
+        [4, "引用分", "", "{SYSDIR}/共有 \"引用\" 'x'/sv0004", 1, 0, 0]
       ]
     }
   }
@@ -59,8 +60,8 @@ class ShareExchangeTest : public DmTest {
     WriteFileBytes(Shared(2) / "ldacc.ini", kFreeIni);
   }
 
-  // The rows' folders: REC 2 in "share/sv0001", REC 3 in "share/sv0002".
   fs::path Shared(int rec) const {
+    if (rec == 4) return layout_->sysDir / "共有 \"引用\" 'x'" / "sv0004";
     return layout_->sysDir / "share" / ("sv000" + std::to_string(rec - 1));
   }
   fs::path Local(int rec) const { return layout_->sysDir / ("000" + std::to_string(rec)); }
@@ -95,29 +96,46 @@ class ShareExchangeTest : public DmTest {
 };
 
 TEST_F(ShareExchangeTest, AReceivedCopyIsTakenOnBothSidesAndGivenBackWithItsWork) {
-  TDataSentakuRec rec = Record(2);
-  EXPECT_EQ(list_->ReceiveShareData(rec, true), 1);
-  EXPECT_EQ(ReadFileBytes(Local(2) / "ldacc.fdb"), "shared database");
-  EXPECT_EQ(Column(2, "KYOYULOCK"), "1");
-  EXPECT_EQ(Column(2, "ENTTEXT"), "Shared") << "the row follows the shared information";
-  for (const fs::path& folder : {Shared(2), Local(2)}) {
-    SCOPED_TRACE(folder.string());
-    EXPECT_EQ(Share(folder), "2");
-    EXPECT_EQ(Share(folder, "SHARE_OPCODE"), std::to_string(sys_.OpCode));
-  }
+  struct Case {
+    int rec;
+    const char* ini;
+    const char* name;  // ENTTEXT and SHOUGOU after receiving
+    const char* shougou;
+  } cases[] = {
+      {2, kFreeIni, "Shared", "Shared Ltd"},
+      // Names missing from the information keep the row's entry name.
+      {4, "[DATASTS]\r\nSTATUS=1\r\nSHARE_STATUS=1\r\n", "引用分", "引用分"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rec);
+    user_.messages.clear();
+    WriteFileBytes(Shared(c.rec) / "ldacc.fdb", "shared database");
+    WriteFileBytes(Shared(c.rec) / "ldacc.ini", c.ini);
+    TDataSentakuRec rec = Record(c.rec);
+    EXPECT_EQ(list_->ReceiveShareData(rec, true), 1);
+    EXPECT_EQ(ReadFileBytes(Local(c.rec) / "ldacc.fdb"), "shared database");
+    EXPECT_EQ(Column(c.rec, "KYOYULOCK"), "1");
+    EXPECT_EQ(Column(c.rec, "ENTTEXT"), c.name) << "the row follows the shared information";
+    EXPECT_EQ(Column(c.rec, "SHOUGOU"), c.shougou);
+    for (const fs::path& folder : {Shared(c.rec), Local(c.rec)}) {
+      SCOPED_TRACE(folder.string());
+      EXPECT_EQ(Share(folder), "2");
+      EXPECT_EQ(Share(folder, "SHARE_OPCODE"), std::to_string(sys_.OpCode));
+    }
 
-  WriteFileBytes(Local(2) / "ldacc.fdb", "worked on");
-  rec = Record(2);
-  EXPECT_EQ(rec.KYOYULOCK, 1);
-  EXPECT_EQ(list_->SendShareData(rec, true), 1);
-  EXPECT_EQ(ReadFileBytes(Shared(2) / "ldacc.fdb"), "worked on");
-  EXPECT_EQ(Column(2, "KYOYULOCK"), "0");
-  for (const fs::path& folder : {Shared(2), Local(2)}) {
-    SCOPED_TRACE(folder.string());
-    EXPECT_EQ(Share(folder), "1");
-    EXPECT_EQ(Share(folder, "STATUS"), "1");
+    WriteFileBytes(Local(c.rec) / "ldacc.fdb", "worked on");
+    rec = Record(c.rec);
+    EXPECT_EQ(rec.KYOYULOCK, 1);
+    EXPECT_EQ(list_->SendShareData(rec, true), 1);
+    EXPECT_EQ(ReadFileBytes(Shared(c.rec) / "ldacc.fdb"), "worked on");
+    EXPECT_EQ(Column(c.rec, "KYOYULOCK"), "0");
+    for (const fs::path& folder : {Shared(c.rec), Local(c.rec)}) {
+      SCOPED_TRACE(folder.string());
+      EXPECT_EQ(Share(folder), "1");
+      EXPECT_EQ(Share(folder, "STATUS"), "1");
+    }
+    EXPECT_THAT(Messages(), IsEmpty());
   }
-  EXPECT_THAT(Messages(), IsEmpty());
 }
 
 TEST_F(ShareExchangeTest, ADamagedHeldOrUnreachableSharedCopyIsNotTaken) {
