@@ -64,6 +64,13 @@ std::string LastComponent(const std::string& path) {
   return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
+bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFolder) {
+  if (!IsParent(parent)) return false;
+  for (const TDataListRec& child : parent.Children)
+    if (Joined(child.PASNAME, "") == Joined(sharedFolder, "")) return true;
+  return false;
+}
+
 // Who holds the shared copy, for the boxes that refuse it.
 std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
                                      const TDataInfomationRec& shared) {
@@ -205,11 +212,14 @@ int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
   if (info.CopyToShare(rec.PASNAME, rec.LocalFolder, quiet) == 0) return 0;
   rec.KYOYULOCK = 0;
   UpdateDataListRecord(rec);
-  // The shared members are replaced by this workstation's; a member that cannot be removed is
-  // overwritten by the copy below all the same.
+  // A shared member the parent no longer has goes. The parent's own members stay until their
+  // copies replace them whole: one this workstation never got (its copy stopped half way) or
+  // fails to give back lives on the shared server only. A member that cannot be removed is
+  // left for the next time.
   for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
     const std::string folder = Joined(rec.PASNAME, name);
-    if (HoldsDatabase(dm_, folder)) ShellDelete(dm_.User(), folder, 3, false, false);
+    if (HoldsDatabase(dm_, folder) && !IsMemberFolder(rec, folder))
+      ShellDelete(dm_.User(), folder, 3, false, false);
   }
   if (IsParent(rec)) SendMembers(rec);
   return 1;

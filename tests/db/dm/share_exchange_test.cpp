@@ -225,6 +225,21 @@ TEST_F(ConsolidatedExchangeTest, AParentTravelsWithItsMembersBothWays) {
   EXPECT_THAT(Messages(), IsEmpty());
 }
 
+// Giving back replaces the shared members this workstation holds and removes those the parent
+// no longer has; a member it never got (its copy stopped) stays on the shared server, the only
+// place that still holds it.
+TEST_F(ConsolidatedExchangeTest, GivingBackKeepsTheMembersNotHeldHere) {
+  TDataSentakuRec rec = Record(3);
+  ASSERT_EQ(list_->ReceiveShareData(rec, true), 1);
+  fs::remove_all(Local(3) / "0001");
+  WriteFileBytes(Shared(3) / "0004" / "ldacc.fdb", "no longer a member");
+  rec = Record(3);
+  EXPECT_EQ(list_->SendShareData(rec, true), 1);
+  EXPECT_EQ(ReadFileBytes(Shared(3) / "0001" / "ldacc.fdb"), "branch");
+  EXPECT_EQ(ReadFileBytes(Shared(3) / "0003" / "ldacc.fdb"), "head");
+  EXPECT_FALSE(fs::exists(Shared(3) / "0004"));
+}
+
 TEST_F(ConsolidatedExchangeTest, ADamagedMemberRefusesTheWhole) {
   WriteFileBytes(Shared(3) / "0003" / "ldacc.ini", MemberIni("Head", 10));
   TDataSentakuRec rec = Record(3);
