@@ -15,7 +15,8 @@
 //
 // Split by concern: data_sentaku_list_ctl.cpp (settings, Execute, reading rows),
 // data_sentaku_list_ctl_edit.cpp (insert, update, delete, children, renumbering),
-// data_sentaku_list_ctl_path.cpp (folders and list keys, records from information files).
+// data_sentaku_list_ctl_path.cpp (folders and list keys, records from information files),
+// data_sentaku_list_ctl_share.cpp (taking and giving back working copies of shared data sets).
 
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ class TDataSentakuListCtl {
   // Standalone only (client/server: nothing, success).
   bool GetDataListChildRecord(TDataSentakuRec& parent, bool report = true);
   bool UpdateDataListChildRecord(const TDataListRec& child, bool report = true);
+  // Updates the member's row, or inserts it (stored kind 0) when the group has none with its
+  // REC and ROWNO: members rebuilt from a shared folder have lost their rows on the way.
+  bool WriteDataListChildRecord(const TDataListRec& child, bool report = true);
   bool DeleteDataListChildRecord(const TDataListRec& rec, bool report = true);
   // Client/server: makes the REC above DataListCnt consecutive again (DataListCnt + 1, + 2 ...).
   bool RenumberDataList(bool report = true);
@@ -110,6 +114,19 @@ class TDataSentakuListCtl {
   // List values from a data folder's information record.
   void SetRecordFromInfo(const TDataInfomationRec& info, TDataListRec& rec) const;
 
+  // Working copies of a shared-server data set (standalone), for a record that names its shared
+  // folder (PASNAME) and its working copy (LocalFolder), as GetFolderDataListRecord gives it.
+  // Receiving refreshes the row (and a consolidated parent's members) from the shared folder's
+  // information, then takes the copy: 1 taken (KYOYULOCK 1), 0 not taken (the shared area is
+  // unreachable or a copy failed; the shared share status is set free again), -1 refused (the
+  // shared copy is damaged, or another operator holds it: its files are copied for reading,
+  // KYOYULOCK stays 0). Damaged and held copies are shown even when quiet; errors CopyFromShare
+  // raises when not quiet pass to the caller.
+  int ReceiveShareData(TDataSentakuRec& rec, bool quiet);
+  // Gives the copy (and a consolidated parent's members) back: 1 given back (KYOYULOCK 0), 0
+  // the copy failed (KYOYULOCK stays as it was).
+  int SendShareData(TDataSentakuRec& rec, bool quiet);
+
   // The folder naming: where a row's data set is opened. Corrects NETDRIVE to 0 for a row whose
   // folder is its own server folder.
   void SetLocalFolder(TDataListRec& rec) const;
@@ -126,6 +143,10 @@ class TDataSentakuListCtl {
   void ReadRecord(const fb::Statement& st, TDataListRec& rec, bool child) const;
   void BindColumns(fb::Statement& st, const TDataListRec& rec) const;
   void DeleteChildren(const TDataListRec& rec);
+  void RefreshFromShare(const TDataInfomationRec& info, TDataListRec& rec) const;
+  bool RebuildSharedChildren(TDataSentakuRec& rec);
+  void ReceiveMembers(TDataSentakuRec& rec);
+  void SendMembers(TDataSentakuRec& rec);
   void Renumber();
   int FolderRec(const std::string& folder);
   void Fail(const std::exception& error, const char* operation, const char* message) const;

@@ -120,6 +120,40 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& child, b
   }
 }
 
+bool TDataSentakuListCtl::WriteDataListChildRecord(const TDataListRec& child, bool report) {
+  if (IsBlank(child.PASNAME)) return false;
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    TDataListRec marked = child;
+    marked.GASSAN = kGassanChild;
+    fb::Statement update(dm_.IBTransactionDEF,
+                         "UPDATE CHILD_DATALIST SET " + Assignments(true) +
+                             " WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID");
+    BindColumns(update, marked);
+    update.Set("REC", child.REC);
+    update.Set("ROWNO", child.ROWNO);
+    update.Set("GROUPID", dm_.Sys().GroupId);
+    update.Execute();
+    if (update.AffectedRows() == 0) {
+      // The key first; the update that follows writes every other column.
+      fb::Statement insert(dm_.IBTransactionDEF,
+                           "INSERT INTO CHILD_DATALIST (REC,ROWNO,GROUPID,GASSAN) VALUES "
+                           "(:REC,:ROWNO,:GROUPID,0)");
+      insert.Set("REC", child.REC);
+      insert.Set("ROWNO", child.ROWNO);
+      insert.Set("GROUPID", dm_.Sys().GroupId);
+      insert.Execute();
+      update.Execute();
+    }
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。");
+    return false;
+  }
+}
+
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
   if (IsBlank(rec.PASNAME)) return false;
   if (NetMode == 0 && rec.IsChild()) return DeleteDataListChildRecord(rec, report);

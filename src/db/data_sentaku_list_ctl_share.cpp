@@ -1,0 +1,228 @@
+// Taking a working copy of a shared-server data set into this workstation's data folder and
+// giving it back, with the list rows of the data set and of a consolidated parent's members.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/message_box.h"
+#include "core/paths.h"
+#include "db/data_infomation.h"
+#include "db/data_module.h"
+#include "db/data_sentaku_list_ctl.h"
+#include "db/shell_operations.h"
+#include "platform/folder_listing.h"
+
+namespace suirei::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUnreachable =
+    "共有サーバーが起動していない、接続が切断されている または "
+    "共有サーバー上のデータ領域が削除された可能性があります。";
+constexpr const char* kDamaged =
+    "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
+constexpr const char* kInUse = "共有データは現在使用されています。";
+constexpr const char* kFullWidthBlank = "　";
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool IsParent(const TDataListRec& rec) { return rec.GASSAN == 1 || rec.GASSAN == 2; }
+
+bool HoldsDatabase(TDM& dm, const std::string& folder) {
+  std::error_code error;
+  return fs::is_regular_file(fs::path(ToNativeSeparators(folder)) / dm.Settings().dataFile, error);
+}
+
+// The subfolders of `folder` with their listing positions from 1; none when it cannot be listed.
+std::vector<std::pair<int, std::string>> Subfolders(const std::string& folder) {
+  std::vector<std::pair<int, std::string>> listed;
+  try {
+    int position = 0;
+    for (const std::string& name : platform::ListSubfolders(ToNativeSeparators(folder)))
+      listed.emplace_back(++position, name);
+  } catch (const fs::filesystem_error&) {
+  }
+  return listed;
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  std::string path = ToNativeSeparators(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path + "/" + name;
+}
+
+std::string LastComponent(const std::string& path) {
+  std::string trimmed = ToNativeSeparators(path);
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const auto slash = trimmed.rfind('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFolder) {
+  if (!IsParent(parent)) return false;
+  for (const TDataListRec& child : parent.Children)
+    if (Joined(child.PASNAME, "") == Joined(sharedFolder, "")) return true;
+  return false;
+}
+
+// Who holds the shared copy, for the boxes that refuse it.
+std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
+                                     const TDataInfomationRec& shared) {
+  std::vector<std::string> lines = {"【データフォルダ】", kFullWidthBlank + sharedFolder, "",
+                                    "【オペレータ】"};
+  if (shared.SHARE_OPCODE != 0) {
+    const int groupBase = dm.Sys().GroupId * 10000;
+    const int number = groupBase != 0 ? shared.SHARE_OPCODE % groupBase : shared.SHARE_OPCODE;
+    lines.push_back(kFullWidthBlank + std::to_string(number));
+  }
+  lines.insert(lines.end(), {"", "【オペレータ名】", kFullWidthBlank + shared.SHARE_OPERATOR});
+  return lines;
+}
+
+void ShowRefusal(TDM& dm, const char* text, const std::string& sharedFolder,
+                 const TDataInfomationRec& shared) {
+  dm.User().ShowMessageBox(DataStatusBox(text, HolderLines(dm, sharedFolder, shared)));
+}
+
+}  // namespace
+
+void TDataSentakuListCtl::RefreshFromShare(const TDataInfomationRec& info,
+                                           TDataListRec& rec) const {
+  const std::string fallback = rec.ENTTEXT.empty() ? kFreeAreaName : rec.ENTTEXT;
+  TDataInfomationRec named = info;
+  if (named.DATALISTNAME.empty()) named.DATALISTNAME = fallback;
+  if (named.SHOUGOU.empty()) named.SHOUGOU = fallback;
+  // The shared folder's own name for the data set replaces the list's.
+  rec.ENTTEXT.clear();
+  SetRecordFromInfo(named, rec);
+  rec.ENTTEXT = named.DATALISTNAME;
+  rec.DisplayName = rec.ENTTEXT;
+  rec.UPDATE_LOCK = info.UPDATE_LOCK;
+  rec.GASSAN = info.GASSANKBN;
+  rec.KYOYULOCK = 0;
+}
+
+// Members of a consolidated parent as the shared folder holds them now; true when one of them
+// is damaged.
+bool TDataSentakuListCtl::RebuildSharedChildren(TDataSentakuRec& rec) {
+  TDataInfomation info(dm_);
+  bool damaged = false;
+  rec.Children.clear();
+  for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
+    const std::string folder = Joined(rec.PASNAME, name);
+    if (!HoldsDatabase(dm_, folder)) continue;
+    TDataInfomationRec member;
+    info.ReadIniFile(folder, member);
+    TDataListRec child;
+    child.REC = rec.REC;
+    child.ROWNO = position;
+    child.NETDRIVE = rec.NETDRIVE;
+    child.GASSAN = kGassanChild;
+    child.PASNAME = folder;
+    SetRecordFromInfo(member, child);
+    child.UPDATE_LOCK = rec.UPDATE_LOCK;
+    child.KYOYULOCK = 0;
+    char number[16];
+    std::snprintf(number, sizeof number, "%.2d ", static_cast<int>(rec.Children.size()) + 1);
+    child.DisplayName = number + child.ENTTEXT;
+    SetLocalFolder(child);
+    WriteDataListChildRecord(child);
+    damaged = damaged || member.STATUS == kStatusBroken;
+    rec.Children.push_back(child);
+  }
+  rec.ChildCount = static_cast<int>(rec.Children.size());
+  return damaged;
+}
+
+// The members' working copies replace whatever members the local folder held.
+void TDataSentakuListCtl::ReceiveMembers(TDataSentakuRec& rec) {
+  for (const auto& [position, name] : Subfolders(rec.LocalFolder)) {
+    const std::string folder = Joined(rec.LocalFolder, name);
+    if (HoldsDatabase(dm_, folder)) ShellDelete(dm_.User(), folder, 3, false, true);
+  }
+  TDataInfomation info(dm_);
+  for (TDataListRec& child : rec.Children) {
+    if (!HoldsDatabase(dm_, child.PASNAME)) continue;
+    const std::string local = Joined(rec.LocalFolder, LastComponent(child.PASNAME));
+    if (info.CopyFromShare(child.PASNAME, local, true) == 0) break;
+    child.KYOYULOCK = rec.KYOYULOCK;
+    WriteDataListChildRecord(child);
+  }
+}
+
+int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
+  if (IsBlank(rec.PASNAME) || IsBlank(rec.LocalFolder)) return 0;
+  TDataInfomation info(dm_);
+  TDataInfomationRec shared;
+  TDataInfomation::InitRecord(shared);
+  const bool placeholder = rec.ENTTEXT == kFreeAreaName || rec.ENTTEXT == kNewAreaName;
+  if (!info.ReadIniFile(rec.PASNAME, shared) && !placeholder) {
+    if (!quiet)
+      dm_.User().ShowMessageBox(DataStatusBox(kUnreachable, {"【共有データパス】", rec.PASNAME}));
+    return 0;
+  }
+  RefreshFromShare(shared, rec);
+  UpdateDataListRecord(rec);
+  DeleteDataListChildRecord(rec);
+  bool damaged = shared.STATUS == kStatusBroken;
+  if (IsParent(rec) && !damaged) damaged = RebuildSharedChildren(rec);
+  if (damaged) {
+    ShowRefusal(dm_, kDamaged, rec.PASNAME, shared);
+    return -1;
+  }
+  const int answer = info.CopyFromShare(rec.PASNAME, rec.LocalFolder, quiet);
+  if (answer == 0) {
+    try {
+      info.SetShareStatus(rec.PASNAME, 1);
+    } catch (const std::exception&) {
+      // The shared area may be gone: there is nothing left to set free.
+    }
+    return 0;
+  }
+  if (answer == -1) {
+    TDataInfomationRec now;
+    info.ReadIniSections(rec.PASNAME, now);
+    ShowRefusal(dm_, now.STATUS == kStatusBroken ? kDamaged : kInUse, rec.PASNAME, now);
+  }
+  rec.KYOYULOCK = answer == 1 ? 1 : 0;
+  UpdateDataListRecord(rec);
+  if (IsParent(rec)) ReceiveMembers(rec);
+  return answer;
+}
+
+void TDataSentakuListCtl::SendMembers(TDataSentakuRec& rec) {
+  TDataInfomation info(dm_);
+  for (TDataListRec& child : rec.Children) {
+    if (!HoldsDatabase(dm_, child.LocalFolder)) continue;
+    info.CopyToShare(child.PASNAME, child.LocalFolder, true);
+    child.KYOYULOCK = rec.KYOYULOCK;
+    WriteDataListChildRecord(child);
+  }
+}
+
+int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
+  if (IsBlank(rec.PASNAME) || IsBlank(rec.LocalFolder)) return 0;
+  TDataInfomation info(dm_);
+  if (info.CopyToShare(rec.PASNAME, rec.LocalFolder, quiet) == 0) return 0;
+  rec.KYOYULOCK = 0;
+  UpdateDataListRecord(rec);
+  // A shared member the parent no longer has goes. The parent's own members stay until their
+  // copies replace them whole: one this workstation never got (its copy stopped half way) or
+  // fails to give back lives on the shared server only. A member that cannot be removed is
+  // left for the next time.
+  for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
+    const std::string folder = Joined(rec.PASNAME, name);
+    if (HoldsDatabase(dm_, folder) && !IsMemberFolder(rec, folder))
+      ShellDelete(dm_.User(), folder, 3, false, false);
+  }
+  if (IsParent(rec)) SendMembers(rec);
+  return 1;
+}
+
+}  // namespace suirei::db
