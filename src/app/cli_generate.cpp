@@ -51,6 +51,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
                  const std::string& password, std::ostream& out, UserPort& user) {
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
+  run.EnableSharedDataSteps(state.environment.dataListCnt);
   int exitCode = kExitFailed;
   try {
     if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {

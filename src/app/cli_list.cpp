@@ -156,7 +156,7 @@ std::optional<std::string> DataFolderOfListRow(db::TDM& dm, int dataListCnt, int
                        MessageButtons::Ok);
       return std::nullopt;
     }
-    if (row.heldOnServer) {
+    if (row.heldOnServer && !dm.SysDef.AutoShareData()) {
       user.ShowMessage(MessageKind::Warning,
                        "このデータは、共有サーバーに保管されています。\r"
                        "共有取得を実行してから選択して下さい。",

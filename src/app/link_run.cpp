@@ -8,6 +8,7 @@
 #include "acc/kikan_period_rule.h"
 #include "acc/period_slots.h"
 #include "app/data_set_open.h"
+#include "app/shared_data_steps.h"
 #include "db/acc_fiscal_year.h"
 #include "db/data_module.h"
 #include "export/data_export_error.h"
@@ -49,7 +50,10 @@ bool TLinkRun::SelectDataSet(const std::string& folder) {
   if (databaseOpen_) {
     dm_.fnAccDatDisconnect(folder_, true, false);
     databaseOpen_ = false;
+    if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
   }
+  if (sharedDataListCnt_ > 0 && ReceiveSharedDataSet(dm_, sharedDataListCnt_, folder) != 1)
+    return false;
   if (!AcceptDataFolder(dm_, folder, inUseAdvice_)) return false;
   folder_ = folder;
   TOpenedDataSet opened;
@@ -215,6 +219,7 @@ void TLinkRun::Shutdown() {
     if (!dm_.IBDatabaseDAT.IsConnected()) dm_.fnAccDatConnected(dm_.Sys().HostName, folder_, false);
     dm_.fnAccDatDisconnect(folder_, true, false);
     databaseOpen_ = false;
+    if (sharedDataListCnt_ > 0 && loggedOn_) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
   }
   if (loggedOn_) {
     if (!dm_.IBDatabaseDEF.IsConnected()) dm_.fnAccDefConnected(dm_.Sys().HostName, true);

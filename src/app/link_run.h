@@ -41,6 +41,9 @@ class TLinkRun {
 
   // After a successful logon: the operator's entry is removed at shutdown.
   void SetLoggedOn() { loggedOn_ = true; }
+  // Shared data sets are received before they are opened and sent back once released (the
+  // start-up setting of the data list's base number is needed for their list rows).
+  void EnableSharedDataSteps(int dataListCnt) { sharedDataListCnt_ = dataListCnt; }
   // Launched by a parent program: success is not announced.
   void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
   // The way out the refusal of a data set left in use names (the wizard's by default).
@@ -84,6 +87,7 @@ class TLinkRun {
   bool taxExcluded_ = false;
   bool launchedByParent_ = false;
   bool fileWritten_ = false;
+  int sharedDataListCnt_ = 0;  // 0: no shared data steps
   int startSlotIndex_ = 0;
 };
 
