@@ -5,13 +5,11 @@
 #include "app/data_check_hook.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
+#include "db/share_messages.h"
 
 namespace suirei::app {
 namespace {
 
-constexpr const char* kSharedGone =
-    "共有サーバーが起動していない、接続が切断されている または "
-    "共有サーバー上のデータ領域が削除された可能性があります。";
 constexpr const char* kMembersDamaged =
     "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。";
 constexpr const char* kRestoreAdvice =
@@ -65,7 +63,7 @@ int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder
       std::filesystem::is_regular_file(std::filesystem::path(folder) / dm.Settings().dataFile, ignored);
   if (answer == 1 && hasDatabase) return 1;
   if (answer != 0 && answer != 1) return answer;
-  InformTwoLines(dm, kSharedGone, "共有データパス: " + shared);
+  InformTwoLines(dm, db::kShareUnreachableText, "共有データパス: " + shared);
   return 0;
 }
 

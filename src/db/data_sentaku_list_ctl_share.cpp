@@ -11,6 +11,7 @@
 #include "db/data_infomation.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
+#include "db/share_messages.h"
 #include "db/shell_operations.h"
 #include "platform/folder_listing.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUnreachable =
-    "共有サーバーが起動していない、接続が切断されている または "
-    "共有サーバー上のデータ領域が削除された可能性があります。";
-constexpr const char* kDamaged =
-    "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
 constexpr const char* kInUse = "共有データは現在使用されています。";
 constexpr const char* kFullWidthBlank = "　";
 
@@ -164,7 +159,8 @@ int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
   const bool placeholder = rec.ENTTEXT == kFreeAreaName || rec.ENTTEXT == kNewAreaName;
   if (!info.ReadIniFile(rec.PASNAME, shared) && !placeholder) {
     if (!quiet)
-      dm_.User().ShowMessageBox(DataStatusBox(kUnreachable, {"【共有データパス】", rec.PASNAME}));
+      dm_.User().ShowMessageBox(
+          DataStatusBox(kShareUnreachableText, {"【共有データパス】", rec.PASNAME}));
     return 0;
   }
   RefreshFromShare(shared, rec);
@@ -173,7 +169,7 @@ int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
   bool damaged = shared.STATUS == kStatusBroken;
   if (IsParent(rec) && !damaged) damaged = RebuildSharedChildren(rec);
   if (damaged) {
-    ShowRefusal(dm_, kDamaged, rec.PASNAME, shared);
+    ShowRefusal(dm_, kShareDamagedText, rec.PASNAME, shared);
     return -1;
   }
   const int answer = info.CopyFromShare(rec.PASNAME, rec.LocalFolder, quiet);
@@ -188,7 +184,7 @@ int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
   if (answer == -1) {
     TDataInfomationRec now;
     info.ReadIniSections(rec.PASNAME, now);
-    ShowRefusal(dm_, now.STATUS == kStatusBroken ? kDamaged : kInUse, rec.PASNAME, now);
+    ShowRefusal(dm_, now.STATUS == kStatusBroken ? kShareDamagedText : kInUse, rec.PASNAME, now);
   }
   rec.KYOYULOCK = answer == 1 ? 1 : 0;
   UpdateDataListRecord(rec);

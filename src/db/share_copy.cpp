@@ -7,18 +7,13 @@
 #include "db/data_infomation.h"
 #include "db/data_module.h"
 #include "db/data_set_copy.h"
+#include "db/share_messages.h"
 
 namespace suirei::db {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSharedDamaged =
-    "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
-constexpr const char* kSharedUnreachable =
-    "共有サーバーが起動していない、接続が切断されている \rまたは "
-    "共有サーバー上のデータ領域が削除された可能性があります。\r処理を中止します。";
 constexpr const char* kSharedAreaGone =
     "共有サーバー上のデータ領域が削除された可能性があります。\r"
     "現在の領域設定情報でデータ領域を作成します。";
@@ -58,7 +53,7 @@ int TDataInfomation::CopyFromShare(const std::string& sharedFolder,
   ReadIniFile(sharedFolder, shared);
   if (shared.STATUS == kStatusBroken) {
     if (quiet) return -1;
-    throw std::runtime_error(kSharedDamaged);
+    throw std::runtime_error(kShareDamagedText);
   }
   const bool present = IsFolder(sharedFolder);
   if (shared.SHARE_STATUS == 2) {
@@ -66,12 +61,12 @@ int TDataInfomation::CopyFromShare(const std::string& sharedFolder,
     if (present) {
       CopyFiles(dm_, sharedFolder, localFolder);
     } else if (!quiet) {
-      throw std::runtime_error(kSharedUnreachable);
+      throw std::runtime_error(kShareUnreachableError);
     }
     return -1;
   }
   if (!present) {
-    if (!quiet) throw std::runtime_error(kSharedUnreachable);
+    if (!quiet) throw std::runtime_error(kShareUnreachableError);
     return 0;
   }
   SetStatus(sharedFolder, kStatusPasting);
