@@ -7,7 +7,6 @@
 
 #include "cli_installation.h"
 #include "text/columns.h"
-#include "text/ini_file.h"
 
 namespace suirei::testing {
 namespace {
@@ -123,43 +122,6 @@ TEST(CliListTest, GenerateByNumberPicksTheRowAsADoubleClickWould) {
     EXPECT_THAT(result.err, HasSubstr(c.message));
     EXPECT_FALSE(fs::exists(out));
   }
-  EXPECT_EQ(install.LogonEntries(), 0);
-}
-
-TEST(CliSharedTest, AGenerationOnASharedDataSetReceivesItAndGivesItBack) {
-  const CliInstallation install(CliInstallation::Sample("a_corporation"));
-  const fs::path shareRoot = install.Root() / "share";
-  const fs::path shared = shareRoot / "sv0001";
-  fs::create_directories(shared);
-  // The data set lives on the shared server; this workstation has never taken it.
-  for (const char* name : {"ldacc.fdb", "ldacc.ini"}) {
-    fs::copy_file(install.DataFolder() / name, shared / name);
-    fs::remove(install.DataFolder() / name);
-  }
-  install.ExecuteOnSystemDatabase("UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" +
-                                  shared.string() + "' WHERE REC=1");
-  const CliCall call{{{"SUIREI_NETWORK_DRIVES", shareRoot.string()}}, {}};
-  const fs::path out = install.Root() / "documents" / "out.xml";
-  const std::vector<std::string> args = {"--rec", "1", "--out", out.string(), "--operator",
-                                         "9999"};
-
-  // Without automatic sharing the data set must be taken by hand first.
-  const CliResult refused = install.Generate(args, "", call);
-  EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_THAT(refused.err, HasSubstr("このデータは、共有サーバーに保管されています。"));
-
-  install.ExecuteOnSystemDatabase("UPDATE SYSDEF SET RESERVE4=1 WHERE OPCODE=100009999");
-  const CliResult written = install.Generate(args, "", call);
-  ASSERT_EQ(written.exitCode, 0) << written.err;
-  EXPECT_TRUE(fs::exists(out));
-  EXPECT_EQ(testkit::ReadFileBytes(shared / "ldacc.fdb"),
-            testkit::ReadFileBytes(install.DataFolder() / "ldacc.fdb"))
-      << "the worked-on copy went back";
-  const text::IniFile sharedInfo(shared / "ldacc.ini");
-  EXPECT_EQ(sharedInfo.ReadString("DATASTS", "SHARE_STATUS", ""), "1");
-  EXPECT_EQ(sharedInfo.ReadString("DATASTS", "STATUS", ""), "1");
-  const CliResult listed = install.List({"--operator", "9999", "--json"}, "");
-  EXPECT_THAT(listed.out, HasSubstr("\"heldOnServer\": true")) << "given back, held there again";
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -105,6 +106,18 @@ int CliProcess::Threads() const {
 }
 
 void CliProcess::Signal(int number) const { kill(pid_, number); }
+
+std::string CliProcess::ReadHeldOutput() {
+  std::string output;
+  char buffer[4096];
+  ssize_t got = 0;
+  while (heldPipeEnd_ >= 0 && (got = read(heldPipeEnd_, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  return output;
+}
 
 std::optional<ProcessEnd> CliProcess::Wait(std::chrono::milliseconds timeout) {
   int status = 0;

@@ -39,6 +39,9 @@ class CliProcess {
   // How many threads the process runs now (0 once it has ended).
   int Threads() const;
   void Signal(int number) const;
+  // With StdoutKind::FullPipe: reads what the program writes until it closes its output, so a
+  // run that waited for a reader goes on to its end.
+  std::string ReadHeldOutput();
   // Nothing when it still runs after `timeout` (it is then killed).
   std::optional<ProcessEnd> Wait(std::chrono::milliseconds timeout);
 

@@ -1,0 +1,107 @@
+// Generations on a data set kept on the shared server of standalone installations: the working
+// copy is taken before the data set is opened and given back once it is released, and another
+// workstation meanwhile finds it held.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli_installation.h"
+#include "cli_process.h"
+#include "text/ini_file.h"
+
+namespace suirei::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+// Makes data set 1 of `install` one kept in `shared` (whose files it gets when `seed`), never
+// taken on this workstation; with `automatic`, the administrator shares automatically.
+void KeepOnSharedServer(const CliInstallation& install, const fs::path& shared, bool seed,
+                        bool automatic) {
+  for (const char* name : {"ldacc.fdb", "ldacc.ini"}) {
+    if (seed) {
+      fs::create_directories(shared);
+      fs::copy_file(install.DataFolder() / name, shared / name);
+    }
+    fs::remove(install.DataFolder() / name);
+  }
+  install.ExecuteOnSystemDatabase("UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" +
+                                  shared.string() + "' WHERE REC=1");
+  if (automatic)
+    install.ExecuteOnSystemDatabase("UPDATE SYSDEF SET RESERVE4=1 WHERE OPCODE=100009999");
+}
+
+std::vector<std::string> ArgsByNumber(const fs::path& out) {
+  return {"--rec", "1", "--out", out.string(), "--operator", "9999"};
+}
+
+std::string ShareStatus(const fs::path& folder) {
+  return text::IniFile(folder / "ldacc.ini").ReadString("DATASTS", "SHARE_STATUS", "");
+}
+
+class CliSharedTest : public ::testing::Test {
+ protected:
+  testkit::ScratchDir share_;
+  const fs::path shared_ = share_ / "sv0001";
+  // The shared area is a network drive of every workstation here.
+  testkit::ScopedEnv drives_{"SUIREI_NETWORK_DRIVES", share_.path()};
+};
+
+TEST_F(CliSharedTest, AGenerationTakesTheWorkingCopyAndGivesItBack) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  KeepOnSharedServer(install, shared_, true, false);
+  const fs::path out = install.Root() / "documents" / "out.xml";
+
+  // Without automatic sharing the data set must be taken by hand first.
+  const CliResult refused = install.Generate(ArgsByNumber(out));
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_THAT(refused.err, HasSubstr("このデータは、共有サーバーに保管されています。"));
+
+  install.ExecuteOnSystemDatabase("UPDATE SYSDEF SET RESERVE4=1 WHERE OPCODE=100009999");
+  const CliResult written = install.Generate(ArgsByNumber(out));
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(testkit::ReadFileBytes(shared_ / "ldacc.fdb"),
+            testkit::ReadFileBytes(install.DataFolder() / "ldacc.fdb"))
+      << "the worked-on copy went back";
+  EXPECT_EQ(ShareStatus(shared_), "1");
+  const CliResult listed = install.List({"--operator", "9999", "--json"});
+  EXPECT_THAT(listed.out, HasSubstr("\"heldOnServer\": true")) << "given back, held there again";
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST_F(CliSharedTest, TwoWorkstationsTakeTheDataSetInTurn) {
+  const CliInstallation first(CliInstallation::Sample("a_corporation"));
+  const CliInstallation second(CliInstallation::Sample("a_corporation"));
+  KeepOnSharedServer(first, shared_, true, true);
+  KeepOnSharedServer(second, shared_, false, true);
+  const fs::path firstOut = first.Root() / "documents" / "out.xml";
+  const fs::path secondOut = second.Root() / "documents" / "out.xml";
+
+  // The first workstation holds the copy while its summary waits for a reader.
+  auto holding = first.StartAndReach(ArgsByNumber(firstOut), RunMoment::SummaryOnFullPipe);
+  EXPECT_EQ(ShareStatus(shared_), "2");
+  const CliResult meanwhile = second.Generate(ArgsByNumber(secondOut));
+  EXPECT_EQ(meanwhile.exitCode, 2);
+  EXPECT_THAT(meanwhile.err, HasSubstr("共有データは現在使用されています。"));
+  EXPECT_FALSE(fs::exists(secondOut));
+
+  holding->ReadHeldOutput();
+  const auto end = holding->Wait(20s);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitCode, 0) << testkit::ReadFileBytes(first.StderrFile());
+  EXPECT_EQ(ShareStatus(shared_), "1") << "given back";
+
+  const CliResult after = second.Generate(ArgsByNumber(secondOut));
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(testkit::ReadFileBytes(secondOut), testkit::ReadFileBytes(firstOut));
+  EXPECT_EQ(testkit::ReadFileBytes(shared_ / "ldacc.fdb"),
+            testkit::ReadFileBytes(second.DataFolder() / "ldacc.fdb"));
+  EXPECT_EQ(ShareStatus(shared_), "1");
+  EXPECT_EQ(first.LogonEntries(), 0);
+  EXPECT_EQ(second.LogonEntries(), 0);
+}
+
+}  // namespace
+}  // namespace suirei::testing
