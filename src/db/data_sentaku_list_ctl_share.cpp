@@ -60,7 +60,6 @@ std::string LastComponent(const std::string& path) {
 }
 
 bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFolder) {
-  if (!IsParent(parent)) return false;
   for (const TDataListRec& child : parent.Children)
     if (Joined(child.PASNAME, "") == Joined(sharedFolder, "")) return true;
   return false;
@@ -208,16 +207,18 @@ int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
   if (info.CopyToShare(rec.PASNAME, rec.LocalFolder, quiet) == 0) return 0;
   rec.KYOYULOCK = 0;
   UpdateDataListRecord(rec);
-  // A shared member the parent no longer has goes. The parent's own members stay until their
-  // copies replace them whole: one this workstation never got (its copy stopped half way) or
-  // fails to give back lives on the shared server only. A member that cannot be removed is
-  // left for the next time.
+  // Only a consolidated parent has members here. A shared member it no longer has goes; its own
+  // members stay until their copies replace them whole: one this workstation never got (its
+  // copy stopped half way) or fails to give back lives on the shared server only. The data
+  // sets below any other shared folder are not this data set's to remove. A member that cannot
+  // be removed is left for the next time.
+  if (!IsParent(rec)) return 1;
   for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
     const std::string folder = Joined(rec.PASNAME, name);
     if (HoldsDatabase(dm_, folder) && !IsMemberFolder(rec, folder))
       ShellDelete(dm_.User(), folder, 3, false, false);
   }
-  if (IsParent(rec)) SendMembers(rec);
+  SendMembers(rec);
   return 1;
 }
 

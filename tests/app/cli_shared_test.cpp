@@ -15,17 +15,13 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
-// Makes data set 1 of `install` one kept in `shared` (whose files it gets when `seed`), never
-// taken on this workstation; with `automatic`, the administrator shares automatically.
+// Makes data set 1 of `install` one kept in `shared` (whose files and member folders it gets
+// when `seed`), never taken on this workstation; with `automatic`, the administrator shares
+// automatically.
 void KeepOnSharedServer(const CliInstallation& install, const fs::path& shared, bool seed,
                         bool automatic) {
-  for (const char* name : {"ldacc.fdb", "ldacc.ini"}) {
-    if (seed) {
-      fs::create_directories(shared);
-      fs::copy_file(install.DataFolder() / name, shared / name);
-    }
-    fs::remove(install.DataFolder() / name);
-  }
+  if (seed) fs::copy(install.DataFolder(), shared, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(install.DataFolder())) fs::remove_all(entry.path());
   install.ExecuteOnSystemDatabase("UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" +
                                   shared.string() + "' WHERE REC=1");
   if (automatic)
@@ -71,9 +67,26 @@ TEST_F(CliSharedTest, AGenerationTakesTheWorkingCopyAndGivesItBack) {
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
-TEST_F(CliSharedTest, TwoWorkstationsTakeTheDataSetInTurn) {
-  const CliInstallation first(CliInstallation::Sample("a_corporation"));
-  const CliInstallation second(CliInstallation::Sample("a_corporation"));
+// Sample (a) as a consolidated data set with two members (folders 0001 and 0002 below it).
+nlohmann::json Consolidated() {
+  nlohmann::json description = CliInstallation::Sample("a_corporation");
+  nlohmann::json& parent = description["data_sets"][0];
+  const nlohmann::json alone = parent;
+  for (auto& setting : parent["settings"]["rows"])
+    if (setting[1] == "合算データ区分") setting[3] = "1";
+  for (int rowno : {1, 2}) {
+    nlohmann::json member = alone;
+    member.erase("rec");
+    member["rowno"] = rowno;
+    member["company"]["SHOUGOU"] = "翠嶺工業株式会社　支店" + std::to_string(rowno);
+    parent["members"].push_back(member);
+  }
+  return description;
+}
+
+TEST_F(CliSharedTest, TwoWorkstationsTakeAConsolidatedDataSetInTurn) {
+  const CliInstallation first(Consolidated());
+  const CliInstallation second(Consolidated());
   KeepOnSharedServer(first, shared_, true, true);
   KeepOnSharedServer(second, shared_, false, true);
   const fs::path firstOut = first.Root() / "documents" / "out.xml";
@@ -96,9 +109,13 @@ TEST_F(CliSharedTest, TwoWorkstationsTakeTheDataSetInTurn) {
   const CliResult after = second.Generate(ArgsByNumber(secondOut));
   ASSERT_EQ(after.exitCode, 0) << after.err;
   EXPECT_EQ(testkit::ReadFileBytes(secondOut), testkit::ReadFileBytes(firstOut));
-  EXPECT_EQ(testkit::ReadFileBytes(shared_ / "ldacc.fdb"),
-            testkit::ReadFileBytes(second.DataFolder() / "ldacc.fdb"));
-  EXPECT_EQ(ShareStatus(shared_), "1");
+  for (const char* folder : {"", "0001", "0002"}) {
+    SCOPED_TRACE(std::string("member ") + folder);
+    EXPECT_EQ(testkit::ReadFileBytes(shared_ / folder / "ldacc.fdb"),
+              testkit::ReadFileBytes(second.DataFolder() / folder / "ldacc.fdb"))
+        << "travelled whole";
+    EXPECT_EQ(ShareStatus(shared_ / folder), "1");
+  }
   EXPECT_EQ(first.LogonEntries(), 0);
   EXPECT_EQ(second.LogonEntries(), 0);
 }

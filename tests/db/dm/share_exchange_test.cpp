@@ -124,10 +124,13 @@ TEST_F(ShareExchangeTest, AReceivedCopyIsTakenOnBothSidesAndGivenBackWithItsWork
     }
 
     WriteFileBytes(Local(c.rec) / "ldacc.fdb", "worked on");
+    // A data set below a shared folder that is not consolidated is none of its members.
+    WriteFileBytes(Shared(c.rec) / "0009" / "ldacc.fdb", "another data set");
     rec = Record(c.rec);
     EXPECT_EQ(rec.KYOYULOCK, 1);
     EXPECT_EQ(list_->SendShareData(rec, true), 1);
     EXPECT_EQ(ReadFileBytes(Shared(c.rec) / "ldacc.fdb"), "worked on");
+    EXPECT_EQ(ReadFileBytes(Shared(c.rec) / "0009" / "ldacc.fdb"), "another data set");
     EXPECT_EQ(Column(c.rec, "KYOYULOCK"), "0");
     for (const fs::path& folder : {Shared(c.rec), Local(c.rec)}) {
       SCOPED_TRACE(folder.string());
