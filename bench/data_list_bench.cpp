@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/stderr_user_port.h"
 #include "core/sys_info.h"
-#include "core/user_port.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
 #include "zaimudb/installation.h"
@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 using namespace suirei;
 
 namespace {
-
-class StderrUserPort final : public UserPort {
- public:
-  MessageAnswer ShowMessage(MessageKind, std::string_view text, MessageButtons) override {
-    std::cerr << "message: " << text << '\n';
-    return MessageAnswer::Ok;
-  }
-};
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -57,7 +49,7 @@ int main(int argc, char** argv) {
     zaimudb::BuildInstallation(zaimudb::SynthesizeDataList(rows), target);
   }
   const zaimudb::InstallationLayout layout(target);
-  StderrUserPort user;
+  app::TStderrUserPort user(std::cerr);
   TSysInfo sys;
   sys.SysDir = layout.sysDir.string();
   sys.DbUser = "LEDORA";

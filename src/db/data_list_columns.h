@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ascii_case.h"
+#include "core/paths.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
 
@@ -27,6 +28,19 @@ inline std::string CutEntryName(const std::string& name) {
   } catch (const text::ETextConversion&) {
     return name;
   }
+}
+
+// A folder of a list record that is empty or only blanks: a row without a data set.
+inline bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The last component of a folder ("/a/b/0003/" gives "0003").
+inline std::string LastComponent(const std::string& path) {
+  std::string trimmed = ToNativeSeparators(path);
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const auto slash = trimmed.rfind('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
 }  // namespace suirei::db

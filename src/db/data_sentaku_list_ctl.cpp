@@ -42,13 +42,6 @@ std::string UnnamedOrder(int sortKind, bool descending) {
 
 bool SortsByColumn(int sortKind) { return sortKind >= 2 && sortKind <= 7; }
 
-std::string LastComponent(const std::string& path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const auto slash = trimmed.rfind('/');
-  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
 std::string FourDigits(int number) {
   char text[16];
   std::snprintf(text, sizeof text, "%.4d", number);
@@ -137,14 +130,6 @@ void TDataSentakuListCtl::ReadRows(const std::string& where, const std::string& 
 }
 
 void TDataSentakuListCtl::ReadChildren() {
-  fb::Statement count(dm_.IBTransactionDEF,
-                      "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST WHERE (GROUPID=:GROUPID)");
-  count.Set("GROUPID", dm_.Sys().GroupId);
-  count.Execute();
-  if (count.Fetch()) {
-    children_.reserve(static_cast<std::size_t>(count.GetInt64("RECCNT")));
-    count.Close();
-  }
   fb::Statement st(dm_.IBTransactionDEF,
                    "SELECT * FROM CHILD_DATALIST WHERE (GROUPID=:GROUPID) ORDER BY REC,PASNAME");
   st.Set("GROUPID", dm_.Sys().GroupId);
@@ -197,18 +182,6 @@ bool TDataSentakuListCtl::Execute(bool excludeShared, int sortKind,
   if (NetMode != 0) excludeShared = false;
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    const std::string kindWhere = ListKind == 1   ? " AND (ENTTEXT<>'')"
-                                  : ListKind == 2 ? " AND (ENTTEXT='')"
-                                                  : "";
-    fb::Statement count(dm_.IBTransactionDEF, "SELECT COUNT(REC) AS RECCNT FROM " + TableName() +
-                                                  " WHERE (GROUPID=:GROUPID)" + kindWhere +
-                                                  Filters(excludeShared));
-    BindFilters(count);
-    count.Execute();
-    if (count.Fetch()) {
-      rows_.reserve(static_cast<std::size_t>(count.GetInt64("RECCNT")));
-      count.Close();
-    }
     const bool byColumn = SortsByColumn(sortKind);
     if (ListKind != 2)
       ReadRows(ListKind == 1 || byColumn ? " AND (ENTTEXT<>'')" : "",
@@ -278,16 +251,6 @@ bool TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& parent, bool r
   if (parent.GASSAN != 1 && parent.GASSAN != 2) return true;
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    fb::Statement count(dm_.IBTransactionDEF,
-                        "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST WHERE (REC=:REC) AND "
-                        "(GROUPID=:GROUPID)");
-    count.Set("REC", parent.REC);
-    count.Set("GROUPID", dm_.Sys().GroupId);
-    count.Execute();
-    if (count.Fetch()) {
-      parent.Children.reserve(static_cast<std::size_t>(count.GetInt64("RECCNT")));
-      count.Close();
-    }
     fb::Statement st(dm_.IBTransactionDEF,
                      "SELECT * FROM CHILD_DATALIST WHERE (REC=:REC) AND (GROUPID=:GROUPID) "
                      "ORDER BY PASNAME");

@@ -23,10 +23,6 @@ std::string Assignments(bool child) {
   return sql + "DATACODE=:DATACODE,DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3";
 }
 
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
-
 }  // namespace
 
 void TDataSentakuListCtl::BindColumns(fb::Statement& st, const TDataListRec& rec) const {

@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "core/paths.h"
 #include "db/data_infomation.h"
+#include "db/data_list_columns.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
 #include "db/share_messages.h"
@@ -22,10 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kInUse = "共有データは現在使用されています。";
 constexpr const char* kFullWidthBlank = "　";
-
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
 
 bool IsParent(const TDataListRec& rec) { return rec.GASSAN == 1 || rec.GASSAN == 2; }
 
@@ -50,13 +47,6 @@ std::string Joined(const std::string& folder, const std::string& name) {
   std::string path = ToNativeSeparators(folder);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path + "/" + name;
-}
-
-std::string LastComponent(const std::string& path) {
-  std::string trimmed = ToNativeSeparators(path);
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const auto slash = trimmed.rfind('/');
-  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
 bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFolder) {

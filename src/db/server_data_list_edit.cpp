@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 std::string ParentFolder(const std::string& folder) {
   const auto slash = folder.rfind('/');

@@ -23,12 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string ShellQuoted(const fs::path& path) {
-  std::string quoted = "'";
-  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Overwrites 16 KiB inside the file, about a third of the way in.
 void Damage(const fs::path& file) {
   std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -179,7 +173,7 @@ TEST(CliTest, OutputNamesAsLongAsTheFileSystemAllowsAreWritten) {
     const fs::path out = folder / name;
     const CliResult result = install.Generate(install.GenerateArgs(out));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(testkit::RunCommand("xmllint --noout " + ShellQuoted(out) + " 2>&1").exitCode, 0);
+    EXPECT_EQ(testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(out.string()) + " 2>&1").exitCode, 0);
   }
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
