@@ -142,6 +142,8 @@ class TDataSentakuListCtl {
   void AttachChildren();
   void ReadRecord(const fb::Statement& st, TDataListRec& rec, bool child) const;
   void BindColumns(fb::Statement& st, const TDataListRec& rec) const;
+  // Writes the member row of `child` in the running transaction; false when there is none.
+  bool UpdateChildRow(const TDataListRec& child);
   void DeleteChildren(const TDataListRec& rec);
   void RefreshFromShare(const TDataInfomationRec& info, TDataListRec& rec) const;
   bool RebuildSharedChildren(TDataSentakuRec& rec);

@@ -93,20 +93,25 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool rep
   }
 }
 
+bool TDataSentakuListCtl::UpdateChildRow(const TDataListRec& child) {
+  TDataListRec marked = child;
+  marked.GASSAN = kGassanChild;
+  fb::Statement update(dm_.IBTransactionDEF,
+                       "UPDATE CHILD_DATALIST SET " + Assignments(true) +
+                           " WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID");
+  BindColumns(update, marked);
+  update.Set("REC", child.REC);
+  update.Set("ROWNO", child.ROWNO);
+  update.Set("GROUPID", dm_.Sys().GroupId);
+  update.Execute();
+  return update.AffectedRows() != 0;
+}
+
 bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& child, bool report) {
   if (IsBlank(child.PASNAME)) return false;
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    fb::Statement st(dm_.IBTransactionDEF,
-                     "UPDATE CHILD_DATALIST SET " + Assignments(true) +
-                         " WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID");
-    TDataListRec marked = child;
-    marked.GASSAN = kGassanChild;
-    BindColumns(st, marked);
-    st.Set("REC", child.REC);
-    st.Set("ROWNO", child.ROWNO);
-    st.Set("GROUPID", dm_.Sys().GroupId);
-    st.Execute();
+    UpdateChildRow(child);
     scope.Commit();
     return true;
   } catch (const std::exception& e) {
@@ -120,17 +125,7 @@ bool TDataSentakuListCtl::WriteDataListChildRecord(const TDataListRec& child, bo
   if (IsBlank(child.PASNAME)) return false;
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
-    TDataListRec marked = child;
-    marked.GASSAN = kGassanChild;
-    fb::Statement update(dm_.IBTransactionDEF,
-                         "UPDATE CHILD_DATALIST SET " + Assignments(true) +
-                             " WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID");
-    BindColumns(update, marked);
-    update.Set("REC", child.REC);
-    update.Set("ROWNO", child.ROWNO);
-    update.Set("GROUPID", dm_.Sys().GroupId);
-    update.Execute();
-    if (update.AffectedRows() == 0) {
+    if (!UpdateChildRow(child)) {
       // The key first; the update that follows writes every other column.
       fb::Statement insert(dm_.IBTransactionDEF,
                            "INSERT INTO CHILD_DATALIST (REC,ROWNO,GROUPID,GASSAN) VALUES "
@@ -139,7 +134,7 @@ bool TDataSentakuListCtl::WriteDataListChildRecord(const TDataListRec& child, bo
       insert.Set("ROWNO", child.ROWNO);
       insert.Set("GROUPID", dm_.Sys().GroupId);
       insert.Execute();
-      update.Execute();
+      UpdateChildRow(child);
     }
     scope.Commit();
     return true;
