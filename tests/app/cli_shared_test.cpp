@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+
 #include "cli_installation.h"
 #include "cli_process.h"
 #include "text/ini_file.h"
@@ -118,6 +121,49 @@ TEST_F(CliSharedTest, TwoWorkstationsTakeAConsolidatedDataSetInTurn) {
   }
   EXPECT_EQ(first.LogonEntries(), 0);
   EXPECT_EQ(second.LogonEntries(), 0);
+}
+
+// True while a copy is under way into `folder` (its files land beside under a temporary name).
+bool CopyingInto(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.path().filename().string().rfind(".sr", 0) == 0) return true;
+  return false;
+}
+
+// A run killed while its copy of the data set is on its way, in either direction, leaves the
+// earlier copy whole where the copy was going, and the next run on this workstation works.
+TEST_F(CliSharedTest, ARunKilledInTheMiddleOfACopyLeavesBothCopiesUsable) {
+  struct Case {
+    const char* name;
+    bool intoSharedFolder;  // the give-back at the end; else the taking at the start
+  };
+  for (const Case& c : {Case{"taking", false}, Case{"giving back", true}}) {
+    SCOPED_TRACE(c.name);
+    const CliInstallation install(CliInstallation::Sample("a_corporation"));
+    fs::remove_all(shared_);
+    KeepOnSharedServer(install, shared_, true, true);
+    // A large file of the data set keeps the copy going long enough to be killed in it.
+    { std::ofstream(shared_ / "ldacc.zzz"); }
+    fs::resize_file(shared_ / "ldacc.zzz", 256u << 20);
+    const std::string sharedBefore = testkit::ReadFileBytes(shared_ / "ldacc.fdb");
+    const fs::path out = install.Root() / "documents" / "out.xml";
+
+    auto run = install.Start(ArgsByNumber(out), StdoutKind::File);
+    const fs::path into = c.intoSharedFolder ? shared_ : install.DataFolder();
+    ASSERT_TRUE(run->WaitUntil([&] { return CopyingInto(into); }, 60s));
+    run->Signal(SIGKILL);
+    ASSERT_TRUE(run->Wait(20s));
+
+    EXPECT_EQ(testkit::ReadFileBytes(shared_ / "ldacc.fdb"), sharedBefore)
+        << "the shared copy is the earlier one";
+    const CliResult next = install.Generate(ArgsByNumber(out));
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(testkit::ReadFileBytes(shared_ / "ldacc.fdb"),
+              testkit::ReadFileBytes(install.DataFolder() / "ldacc.fdb"))
+        << "given back whole";
+    EXPECT_EQ(ShareStatus(shared_), "1");
+  }
 }
 
 }  // namespace
