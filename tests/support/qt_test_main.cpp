@@ -1,0 +1,16 @@
+// The main of the widget tests: one QApplication for every case, on the platform named by
+// QT_QPA_PLATFORM (offscreen unless a test runs under a real X server), with the form font.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "wizard/ui_font.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  suirei::wizard::ApplyFormFont(app);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
