@@ -53,6 +53,7 @@ struct TDataListRec {
   std::string WorkText;
 
   bool IsChild() const { return GASSAN == kGassanChild; }
+  friend bool operator==(const TDataListRec&, const TDataListRec&) = default;
 };
 
 // A parent row of the list with its children.

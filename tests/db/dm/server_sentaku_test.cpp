@@ -1,0 +1,200 @@
+// The shared-data selection without its window, on a shared data area of a network drive
+// holding two copies of a data set, an empty area and a consolidated area with a member.
+#include "db/server_sentaku.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "dm_fixture.h"
+#include "text/ini_file.h"
+
+namespace suirei::db::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class ServerSentakuTest : public DmTest {
+ protected:
+  void SetUp() override {
+    Open();
+    appdata_ = std::make_unique<testkit::ScopedEnv>("SUIREI_COMMON_APPDATA", scratch_ / "appdata");
+    drives_ = std::make_unique<testkit::ScopedEnv>("SUIREI_NETWORK_DRIVES", scratch_ / "net");
+    fs::create_directories(Area());
+    for (const char* area : {"sv0001", "sv0003", "sv0004", "sv0004/0001"})
+      fs::copy(DataFolder(), Area(area), fs::copy_options::recursive);
+    fs::create_directories(Area("sv0002"));
+    SetInfo("sv0004", "DATAINFO", "GASSANKBN", "1");
+    ASSERT_TRUE(dm_->fnAccDefConnected("", true));
+  }
+
+  fs::path Area(const std::string& name = {}) const {
+    const fs::path share = scratch_ / "net" / "ledorazaimu";
+    return name.empty() ? share : share / name;
+  }
+  void SetInfo(const std::string& area, const char* section, const char* key, const char* value) {
+    text::IniFile ini(Area(area) / "ldacc.ini");
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+  }
+
+  // "folder:name" of every row, members with a leading "-".
+  std::vector<std::string> Shown(const TServerSentaku& box) const {
+    std::vector<std::string> shown;
+    for (const TServerSentakuRow& row : box.Rows())
+      shown.push_back((row.member ? "-" : "") +
+                      fs::path(row.rec->PASNAME).lexically_relative(Area()).string() + ":" +
+                      (row.rec->ENTTEXT == kFreeAreaName ? "free" : row.rec->ENTTEXT ==
+                                                                        kNewAreaName
+                                                                    ? "new"
+                                                                    : "named"));
+    return shown;
+  }
+
+  std::unique_ptr<testkit::ScopedEnv> appdata_, drives_;
+};
+
+TEST_F(ServerSentakuTest, AnEmptyListIsBuiltFromTheFoldersAndKeptForTheNextOpening) {
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  EXPECT_THAT(box.DriveEntries(), ElementsAre("D:"));
+  const std::vector<std::string> expected = {"sv0001:named", "sv0002:free", "sv0003:named",
+                                             "sv0004:named", "-sv0004/0001:named"};
+  EXPECT_EQ(Shown(box), expected);
+  EXPECT_EQ(box.Rows()[0].rec->NENDO, box.Rows()[2].rec->NENDO);
+  EXPECT_NE(box.Rows()[0].rec->PeriodText, "");
+
+  TServerSentaku again(*dm_, "ledorazaimu");
+  ASSERT_TRUE(again.Prepare('D', false));
+  EXPECT_EQ(Shown(again), expected) << "read from the lists";
+
+  // A data set taken away from its area leaves a free area under the same key.
+  fs::remove(Area("sv0003") / "ldacc.fdb");
+  ASSERT_TRUE(again.Load(false));
+  EXPECT_EQ(Shown(again)[2], "sv0003:free");
+  EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+TEST_F(ServerSentakuTest, WithoutASharedAreaTheDriveListSaysSoAndTheGridIsEmpty) {
+  fs::remove_all(Area());
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, true));
+  EXPECT_THAT(box.DriveEntries(), ElementsAre("[ledorazaimu]が見つかりません"));
+  EXPECT_THAT(box.Rows(), IsEmpty());
+  EXPECT_EQ(box.Keys(-1).F4, "F4:");
+}
+
+TEST_F(ServerSentakuTest, ColumnsSortBothWaysAndTheCodeSearchWraps) {
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  EXPECT_EQ(box.HeaderCaption(5, "データフォルダ"), "データフォルダ▲");
+  box.SortByColumn(5);
+  EXPECT_EQ(box.HeaderCaption(5, "データフォルダ"), "データフォルダ▼");
+  EXPECT_EQ(Shown(box).front(), "sv0004:named");
+  EXPECT_EQ(Shown(box)[1], "-sv0004/0001:named") << "members stay below their area";
+  box.SortByColumn(1);
+  EXPECT_EQ(box.HeaderCaption(5, "データフォルダ"), "データフォルダ");
+  EXPECT_FALSE(box.Descending());
+
+  const std::string code = box.Rows()[0].rec->DATACODE;
+  ASSERT_FALSE(code.empty());
+  const std::optional<int> first = box.FindByCode(code, -1);
+  ASSERT_TRUE(first);
+  const std::optional<int> next = box.FindByCode(code, *first);
+  ASSERT_TRUE(next);
+  EXPECT_GT(*next, *first);
+  EXPECT_EQ(box.FindByCode(code, static_cast<int>(box.Rows().size()) - 1), first) << "wraps";
+  EXPECT_FALSE(box.FindByCode("zz", 0));
+}
+
+TEST_F(ServerSentakuTest, TheKeysFollowTheRow) {
+  SetInfo("sv0003", "DATASTS", "STATUS", "2");
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  struct Case {
+    int row;
+    const char *f2, *f5, *f12;
+  };
+  for (const Case& c : {Case{0, "F2:コピー", "F5:ﾃﾞｰﾀ削除", "F12:選択"},
+                        Case{1, "F2:", "F5:ﾃﾞｰﾀ削除", "F12:選択"},  // free area
+                        Case{2, "F2:コピー", "F5:", "F12:選択"},    // in use
+                        Case{4, "F2:コピー", "F5:", "F12:"}}) {      // member
+    SCOPED_TRACE(c.row);
+    const TServerSentakuKeys keys = box.Keys(c.row);
+    EXPECT_EQ(keys.F2, c.f2);
+    EXPECT_EQ(keys.F4, "F4:領域追加");
+    EXPECT_EQ(keys.F5, c.f5);
+    EXPECT_EQ(keys.F12, c.f12);
+  }
+}
+
+TEST_F(ServerSentakuTest, ChoosingAnAreaRefusesWhatCannotBeTaken) {
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  EXPECT_TRUE(box.Select(0));
+  EXPECT_EQ(fs::path(box.ChosenFolder()), Area("sv0001"));
+  EXPECT_EQ(box.ChosenName(), box.Rows()[0].rec->ENTTEXT);
+  EXPECT_FALSE(box.Select(4)) << "a member is never chosen on its own";
+  EXPECT_THAT(user_.messages, IsEmpty());
+
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int row;
+    const char* told;
+  };
+  const std::vector<Case> cases = {
+      {"free area being created", [&] { SetInfo("sv0002", "DATASTS", "STATUS", "2"); }, 1,
+       "現在データが作成されている可能性があるため選択できません。"},
+      {"area gone", [&] { fs::remove_all(Area("sv0003")); }, 2,
+       "共有サーバー上のデータ領域が削除された可能性があります。"},
+      {"damaged member", [&] { SetInfo("sv0004/0001", "DATASTS", "STATUS", "10"); }, 3,
+       "共有サーバー上のデータが破損しているため、共有データの取得を中止します。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    TServerSentaku fresh(*dm_, "ledorazaimu");
+    ASSERT_TRUE(fresh.Prepare(std::nullopt, false));
+    user_.messages.clear();
+    EXPECT_FALSE(fresh.Select(c.row));
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_THAT(user_.messages[0].text, HasSubstr(c.told));
+  }
+}
+
+TEST_F(ServerSentakuTest, AddingAnAreaCreatesItsFolderOnlyInsideTheSharedArea) {
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  EXPECT_EQ(box.ProposedAreaName(), "sv0005");
+  const std::optional<int> added = box.AddArea("  SV0005 ");
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(fs::is_directory(Area("sv0005")));
+  EXPECT_EQ(Shown(box)[*added], "sv0005:new");
+  EXPECT_THAT(user_.messages, IsEmpty());
+
+  struct Case {
+    const char* name;
+    const char* told;
+  };
+  for (const Case& c : {Case{"sv0005", "は既に作成されています。"},
+                        Case{"../outside", "はフォルダ名として使用できません。"},
+                        Case{"..", "はフォルダ名として使用できません。"}}) {
+    SCOPED_TRACE(c.name);
+    user_.messages.clear();
+    EXPECT_FALSE(box.AddArea(c.name));
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_THAT(user_.messages[0].text, HasSubstr(c.told));
+  }
+  EXPECT_FALSE(fs::exists(scratch_ / "net" / "outside"));
+  EXPECT_EQ(Shown(box).size(), 6u);
+}
+
+}  // namespace
+}  // namespace suirei::db::testing
