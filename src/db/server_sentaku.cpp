@@ -8,6 +8,8 @@
 #include "db/data_infomation.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_rows.h"
+#include "db/data_set_copy.h"
+#include "db/shell_operations.h"
 #include "platform/network_drives.h"
 #include "text/sjis.h"
 
@@ -236,6 +238,83 @@ bool TServerSentaku::Select(int row) {
     }
   }
   return true;
+}
+
+bool TServerSentaku::StateCheck(const std::string& folder, bool needData) {
+  std::error_code error;
+  if (needData &&
+      !fs::is_regular_file(fs::path(ToNativeSeparators(folder)) / dm_.Settings().dataFile, error)) {
+    Warn(dm_, "このフォルダには財務データがありません。\r");
+    return false;
+  }
+  TDataInfomation info(dm_);
+  TDataInfomationRec state;
+  info.ReadIniFile(folder, state);
+  if (state.STATUS == kStatusFree || state.STATUS == kStatusBroken) return true;
+  const int groupBase = dm_.Sys().GroupId * 10000;
+  const int holder = groupBase != 0 && state.OPCODE != 0 ? state.OPCODE % groupBase : state.OPCODE;
+  TMessageBoxParams box = DataStatusBox(
+      "このデータは、" + DataStatusName(state.STATUS) + "のため処理がおこなえません。",
+      {"【データフォルダ】", kBlank + folder, "", "【オペレータ】", kBlank + std::to_string(holder),
+       "", "【オペレータ名】", kBlank + state.OPERATOR});
+  dm_.User().ShowMessageBox(box);
+  return false;
+}
+
+bool TServerSentaku::DeleteDataSetFiles(const std::string& folder) {
+  std::error_code error;
+  if (!fs::is_directory(ToNativeSeparators(folder), error)) return true;
+  bool deleted = true;
+  for (const fs::path& file : DataSetFiles(ToNativeSeparators(folder), dm_.Settings().dataFile))
+    deleted = ShellDelete(dm_.User(), file.string(), 3, false, true) && deleted;
+  return deleted;
+}
+
+bool TServerSentaku::DeleteArea(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].member) return false;
+  const TDataSentakuRec& area = areas_[rows_[row].area];
+  const std::string folder = area.PASNAME;
+  if (!StateCheck(folder, true)) return false;
+  TMessageBoxParams box;
+  box.Kind = 2;
+  box.Caption = "データの削除";
+  box.MainText = "選択中のデータを削除します。";
+  box.Lines = {"【データ名】", area.ENTTEXT, "", "【会計期間】", area.PeriodText, "",
+               "【データフォルダ】", folder};
+  box.AgreementCaption = "データの削除に同意します";
+  if (dm_.User().ShowMessageBox(box) != MessageAnswer::Ok) return false;
+  // Only the data sets' own files go: the area stays where the list and the other
+  // workstations expect it, and whatever else a user keeps in these folders stays too. A
+  // member's folder goes once it is empty.
+  bool deleted = DeleteDataSetFiles(folder);
+  for (const TDataListRec& member : area.Children) {
+    deleted = DeleteDataSetFiles(member.PASNAME) && deleted;
+    std::error_code ignored;
+    fs::remove(ToNativeSeparators(member.PASNAME), ignored);
+  }
+  Load(true);
+  if (!deleted)
+    dm_.User().ShowMessage(MessageKind::Error,
+                           "データの削除に失敗しました。\r削除処理を中止しました。",
+                           MessageButtons::Yes);
+  return deleted;
+}
+
+bool TServerSentaku::UpdateList(bool searchActive) {
+  std::string question = "データリストの更新をおこないます。";
+  if (searchActive) question += "検索実行中のため検索は解除されます。";
+  question += "\rよろしいですか？";
+  if (dm_.User().ShowMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) !=
+      MessageAnswer::Yes)
+    return false;
+  return Load(true);
+}
+
+void TServerSentaku::TellHowSharesAreMounted() {
+  Inform(dm_,
+         "このコンピュータでは、プログラムからネットワークドライブを割り当てることはできません。\r"
+         "共有フォルダは、システムの機能でマウントして下さい(NFS、SMB/CIFS など)。\r"
+         "マウントしたフォルダがネットワークドライブとして一覧に表示されます。");
 }
 
 std::string TServerSentaku::ProposedAreaName() {

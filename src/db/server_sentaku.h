@@ -84,6 +84,21 @@ class TServerSentaku {
   const std::string& ChosenFolder() const { return chosenFolder_; }
   const std::string& ChosenName() const { return chosenName_; }
 
+  // Before a copy or a deletion: false (told why) when the folder holds no data set (and
+  // `needData`), or when its state is neither free nor damaged.
+  bool StateCheck(const std::string& folder, bool needData);
+
+  // F5 on a row: the state check, the agreement, then the data set's files and members go and
+  // the area stays as a free area; the list is rebuilt. False when nothing was deleted.
+  bool DeleteArea(int row);
+
+  // The update button: asks first (telling that a search is lifted), then rebuilds the list
+  // from the folders. False when the user declined or the list could not be read.
+  bool UpdateList(bool searchActive);
+
+  // The map-network-drive button: how shares come to this machine.
+  void TellHowSharesAreMounted();
+
   // F4: the folder name the list proposes for a new area.
   std::string ProposedAreaName();
   // F4 with the name the user gave: creates the folder (lower case, trimmed) in the shared
@@ -94,6 +109,7 @@ class TServerSentaku {
   void FillRows();
   TServerSentakuRow RowOf(const TDataListRec& rec, int area, bool member) const;
   void CompareWithFolders();
+  bool DeleteDataSetFiles(const std::string& folder);
 
   TDM& dm_;
   std::string shareDir_;

@@ -196,5 +196,55 @@ TEST_F(ServerSentakuTest, AddingAnAreaCreatesItsFolderOnlyInsideTheSharedArea) {
   EXPECT_EQ(Shown(box).size(), 6u);
 }
 
+TEST_F(ServerSentakuTest, DeletingAnAreaTakesOnlyItsDataSetsAfterTheAgreement) {
+  fs::path kept = Area("sv0001") / "memo.txt";
+  testkit::WriteFileBytes(kept, "the user's own file");
+  SetInfo("sv0003", "DATASTS", "STATUS", "2");
+  SetInfo("sv0003", "DATASTS", "OPCODE", "100000007");
+  SetInfo("sv0003", "DATASTS", "OPERATOR", "経理　花子");
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+
+  user_.answers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(box.DeleteArea(0)) << "declined";
+  EXPECT_TRUE(fs::exists(Area("sv0001") / "ldacc.fdb"));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("選択中のデータを削除します。"));
+
+  user_.messages.clear();
+  EXPECT_FALSE(box.DeleteArea(2)) << "in use";
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("このデータは、使用中のため処理がおこなえません。"));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("\r　7\r"));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("経理　花子"));
+  EXPECT_TRUE(fs::exists(Area("sv0003") / "ldacc.fdb"));
+
+  user_.messages.clear();
+  EXPECT_TRUE(box.DeleteArea(0));
+  EXPECT_FALSE(fs::exists(Area("sv0001") / "ldacc.fdb"));
+  EXPECT_FALSE(fs::exists(Area("sv0001") / "ldacc.ini"));
+  EXPECT_EQ(testkit::ReadFileBytes(kept), "the user's own file");
+  EXPECT_EQ(Shown(box)[0], "sv0001:free") << "the area stays";
+
+  EXPECT_TRUE(box.DeleteArea(3)) << "a consolidated area with its member";
+  EXPECT_FALSE(fs::exists(Area("sv0004/0001")));
+  EXPECT_FALSE(fs::exists(Area("sv0004") / "ldacc.fdb"));
+  EXPECT_TRUE(fs::is_directory(Area("sv0004")));
+}
+
+TEST_F(ServerSentakuTest, TheListIsRebuiltOnlyWhenTheUserAgrees) {
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  fs::create_directories(Area("sv0009"));
+  user_.answers = {MessageAnswer::No};
+  EXPECT_FALSE(box.UpdateList(true));
+  EXPECT_EQ(Shown(box).size(), 5u);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text,
+            "データリストの更新をおこないます。検索実行中のため検索は解除されます。\rよろしいですか？");
+  EXPECT_TRUE(box.UpdateList(false));
+  EXPECT_EQ(Shown(box).back(), "sv0009:free");
+}
+
 }  // namespace
 }  // namespace suirei::db::testing
