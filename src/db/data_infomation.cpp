@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <variant>
 
@@ -79,6 +80,15 @@ std::string DataStatusName(int status) {
     case kStatusBroken: return "破損";
     default: return "状態不明";
   }
+}
+
+Date ParseSlashDate(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d/%d/%d%c", &y, &m, &d, &tail) != 3) return kZeroDate;
+  const Date date{std::chrono::year{y}, std::chrono::month(static_cast<unsigned>(m)),
+                  std::chrono::day(static_cast<unsigned>(d))};
+  return date.ok() ? date : kZeroDate;
 }
 
 TDataInfomation::TDataInfomation(TDM& dm) : NetMode(dm.Sys().NetMode), dm_(dm) {}

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "core/dates.h"
+
 namespace suirei::db {
 
 class TDM;
@@ -32,6 +34,9 @@ enum TDataStatus : int {
   kStatusCreating = 9,
   kStatusBroken = 10,
 };
+
+// A date of the information file ("yyyy/mm/dd"); the zero date for anything else.
+Date ParseSlashDate(const std::string& text);
 
 // The name of a status as the user sees it ("使用中", "破損", "状態不明" ...).
 std::string DataStatusName(int status);

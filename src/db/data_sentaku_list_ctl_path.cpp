@@ -1,7 +1,6 @@
 // Data folders and list rows: the highest row number, registered folders, the shared folder
 // behind a working copy, the list keys of a folder, and list values from information records.
 #include <charconv>
-#include <cstdio>
 
 #include "core/paths.h"
 #include "db/data_infomation.h"
@@ -19,16 +18,6 @@ int NumberOf(const std::string& text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
-// "yyyy/mm/dd" of an information file; the zero date for anything else.
-Date ParseSlashDate(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d/%d%c", &y, &m, &d, &tail) != 3) return kZeroDate;
-  const Date date{std::chrono::year{y}, std::chrono::month(static_cast<unsigned>(m)),
-                  std::chrono::day(static_cast<unsigned>(d))};
-  return date.ok() ? date : kZeroDate;
 }
 
 bool IsPlaceholderName(const std::string& name) {

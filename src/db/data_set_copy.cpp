@@ -134,11 +134,14 @@ std::vector<fs::path> DataSetFiles(const fs::path& folder, const std::string& da
   return files;
 }
 
-int CopyDataSetFiles(const fs::path& from, const fs::path& to, const std::string& dataFile) {
+int CopyDataSetFiles(const fs::path& from, const fs::path& to, const std::string& dataFile,
+                     bool databaseOnly) {
   std::error_code error;
   fs::create_directories(to, error);
   if (error) Fail(error.value(), to);
-  const std::vector<fs::path> sources = DataSetFiles(from, dataFile);
+  std::vector<fs::path> sources = DataSetFiles(from, dataFile);
+  if (databaseOnly)
+    std::erase_if(sources, [&](const fs::path& file) { return file.filename() != dataFile; });
   std::vector<std::pair<fs::path, fs::path>> staged;  // temporary name, final name
   try {
     for (const fs::path& source : sources) {

@@ -204,7 +204,10 @@ TServerSentakuKeys TServerSentaku::Keys(int row) const {
   const TServerSentakuRow& r = rows_[row];
   if (!r.member) keys.F12 = "F12:選択";
   if (!r.member && !r.inUse()) keys.F5 = "F5:ﾃﾞｰﾀ削除";
-  if (r.hasData && !IsPlaceholder(*r.rec)) keys.F2 = "F2:コピー";
+  if (CopyPending())
+    keys.F2 = "F2:貼り付け";
+  else if (r.hasData && !IsPlaceholder(*r.rec))
+    keys.F2 = "F2:コピー";
   return keys;
 }
 

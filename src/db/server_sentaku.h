@@ -99,6 +99,17 @@ class TServerSentaku {
   // The map-network-drive button: how shares come to this machine.
   void TellHowSharesAreMounted();
 
+  // F2 on a row (server_sentaku_copy.cpp). The first press on a row with a data set takes it
+  // as the source (marked as being copied); a press on the source again cancels; a press on
+  // another row pastes the source's data set there after the checks and the user's consent.
+  // Answers the row to focus afterwards.
+  std::optional<int> CopyOrPaste(int row);
+  bool CopyPending() const { return !copySource_.empty(); }
+  // The name the copy gets: the source's name + "～コピー", within 40 bytes.
+  const std::string& CopyName() const { return copyName_; }
+  // Esc or closing while a copy is pending: the source is free again.
+  void CancelCopy();
+
   // F4: the folder name the list proposes for a new area.
   std::string ProposedAreaName();
   // F4 with the name the user gave: creates the folder (lower case, trimmed) in the shared
@@ -110,6 +121,8 @@ class TServerSentaku {
   TServerSentakuRow RowOf(const TDataListRec& rec, int area, bool member) const;
   void CompareWithFolders();
   bool DeleteDataSetFiles(const std::string& folder);
+  bool TargetAgreed(const std::string& target, bool damaged);
+  bool Paste(const std::string& target, bool damaged);
 
   TDM& dm_;
   std::string shareDir_;
@@ -121,6 +134,8 @@ class TServerSentaku {
   int sortColumn_ = 5;
   bool descending_ = false;
   std::vector<TServerSentakuRow> rows_;
+  std::string copySource_;  // folder of the pending copy's source
+  std::string copyName_;
   std::string chosenFolder_;
   std::string chosenName_;
 };

@@ -246,5 +246,77 @@ TEST_F(ServerSentakuTest, TheListIsRebuiltOnlyWhenTheUserAgrees) {
   EXPECT_EQ(Shown(box).back(), "sv0009:free");
 }
 
+std::string InfoOf(const fs::path& folder, const char* key) {
+  return IniValue(folder / "ldacc.ini", key == std::string("STATUS") ? "DATASTS" : "DATAINFO", key);
+}
+
+TEST_F(ServerSentakuTest, ADataSetIsCopiedIntoAnotherAreaAfterItsChecks) {
+  // 19 full-width characters: the copy's name keeps 40 bytes without splitting one.
+  SetInfo("sv0001", "DATAINFO", "DATALISTNAME", "翠嶺商事株式会社本店第一期決算用データ");
+  SetInfo("sv0003", "DATAINFO", "SHOUGOU", "別会社株式会社");
+  SetInfo("sv0003", "DATAINFO", "TOTALSIWAKE", "999999");
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  const std::string source = testkit::ReadFileBytes(Area("sv0001") / "ldacc.fdb");
+  const std::string other = testkit::ReadFileBytes(Area("sv0003") / "ldacc.fdb");
+
+  box.CopyOrPaste(0);
+  EXPECT_TRUE(box.CopyPending());
+  EXPECT_EQ(box.CopyName(), "翠嶺商事株式会社本店第一期決算用データ～");
+  EXPECT_EQ(InfoOf(Area("sv0001"), "STATUS"), "6");
+  EXPECT_EQ(box.Keys(1).F2, "F2:貼り付け");
+  box.CopyOrPaste(0);
+  EXPECT_FALSE(box.CopyPending()) << "the source again cancels";
+  EXPECT_EQ(InfoOf(Area("sv0001"), "STATUS"), "1");
+
+  // Into a free area: no questions.
+  box.CopyOrPaste(0);
+  const std::optional<int> focused = box.CopyOrPaste(1);
+  EXPECT_THAT(user_.messages, IsEmpty());
+  EXPECT_EQ(testkit::ReadFileBytes(Area("sv0002") / "ldacc.fdb"), source);
+  EXPECT_EQ(InfoOf(Area("sv0002"), "DATALISTNAME"), box.CopyName());
+  EXPECT_EQ(InfoOf(Area("sv0002"), "STATUS"), "1");
+  EXPECT_EQ(InfoOf(Area("sv0001"), "STATUS"), "1");
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(box.Rows()[*focused].rec->ENTTEXT, box.CopyName());
+
+  // Over another company's data set: the differences need the agreement.
+  box.CopyOrPaste(0);
+  user_.answers = {MessageAnswer::Cancel};
+  box.CopyOrPaste(2);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("以下の項目に違いが検出されました。"));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("会社名に違いがありました。\r　【貼り付け元】："));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("　【貼り付け先】：別会社株式会社"));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("仕訳件数(修正・削除仕訳含む)が減っています。"));
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("　【貼り付け先】：999999 件"));
+  EXPECT_EQ(testkit::ReadFileBytes(Area("sv0003") / "ldacc.fdb"), other) << "declined";
+  EXPECT_FALSE(box.CopyPending());
+  EXPECT_EQ(InfoOf(Area("sv0001"), "STATUS"), "1");
+
+  // Into a folder inside the source: refused.
+  user_.messages.clear();
+  box.CopyOrPaste(3);
+  box.CopyOrPaste(4);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, "貼付先にコピー元のパスが含まれています。処理を中断します。");
+  EXPECT_EQ(InfoOf(Area("sv0004"), "STATUS"), "1");
+}
+
+TEST_F(ServerSentakuTest, PastingOverADamagedDataSetAsksAndReplacesOnlyItsDatabase) {
+  SetInfo("sv0003", "DATASTS", "STATUS", "10");
+  SetInfo("sv0003", "DATAINFO", "SHOUGOU", "別会社株式会社");
+  testkit::WriteFileBytes(Area("sv0003") / "ldacc.fdb", "damaged");
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, false));
+  box.CopyOrPaste(0);
+  box.CopyOrPaste(2);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("このデータは破損データのため"));
+  EXPECT_EQ(testkit::ReadFileBytes(Area("sv0003") / "ldacc.fdb"),
+            testkit::ReadFileBytes(Area("sv0001") / "ldacc.fdb"));
+  EXPECT_EQ(InfoOf(Area("sv0003"), "STATUS"), "1");
+}
+
 }  // namespace
 }  // namespace suirei::db::testing
