@@ -1,5 +1,4 @@
-// The shared-data selection without its window, on a shared data area of a network drive
-// holding two copies of a data set, an empty area and a consolidated area with a member.
+// The shared-data selection without its window.
 #include "db/server_sentaku.h"
 
 #include <gmock/gmock.h>
@@ -9,8 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "dm_fixture.h"
-#include "text/ini_file.h"
+#include "shared_area_fixture.h"
 
 namespace suirei::db::testing {
 namespace {
@@ -20,44 +18,22 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-class ServerSentakuTest : public DmTest {
+const char* AreaKind(const TDataListRec& rec) {
+  if (rec.ENTTEXT == kFreeAreaName) return "free";
+  return rec.ENTTEXT == kNewAreaName ? "new" : "named";
+}
+
+class ServerSentakuTest : public SharedAreaTest {
  protected:
-  void SetUp() override {
-    Open();
-    appdata_ = std::make_unique<testkit::ScopedEnv>("SUIREI_COMMON_APPDATA", scratch_ / "appdata");
-    drives_ = std::make_unique<testkit::ScopedEnv>("SUIREI_NETWORK_DRIVES", scratch_ / "net");
-    fs::create_directories(Area());
-    for (const char* area : {"sv0001", "sv0003", "sv0004", "sv0004/0001"})
-      fs::copy(DataFolder(), Area(area), fs::copy_options::recursive);
-    fs::create_directories(Area("sv0002"));
-    SetInfo("sv0004", "DATAINFO", "GASSANKBN", "1");
-    ASSERT_TRUE(dm_->fnAccDefConnected("", true));
-  }
-
-  fs::path Area(const std::string& name = {}) const {
-    const fs::path share = scratch_ / "net" / "ledorazaimu";
-    return name.empty() ? share : share / name;
-  }
-  void SetInfo(const std::string& area, const char* section, const char* key, const char* value) {
-    text::IniFile ini(Area(area) / "ldacc.ini");
-    ini.WriteString(section, key, value);
-    ini.UpdateFile();
-  }
-
-  // "folder:name" of every row, members with a leading "-".
+  // "folder:kind" of every row, members with a leading "-".
   std::vector<std::string> Shown(const TServerSentaku& box) const {
     std::vector<std::string> shown;
     for (const TServerSentakuRow& row : box.Rows())
       shown.push_back((row.member ? "-" : "") +
                       fs::path(row.rec->PASNAME).lexically_relative(Area()).string() + ":" +
-                      (row.rec->ENTTEXT == kFreeAreaName ? "free" : row.rec->ENTTEXT ==
-                                                                        kNewAreaName
-                                                                    ? "new"
-                                                                    : "named"));
+                      AreaKind(*row.rec));
     return shown;
   }
-
-  std::unique_ptr<testkit::ScopedEnv> appdata_, drives_;
 };
 
 TEST_F(ServerSentakuTest, AnEmptyListIsBuiltFromTheFoldersAndKeptForTheNextOpening) {

@@ -1,0 +1,334 @@
+#include "db/server_sentaku_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "db/data_sentaku_rows.h"
+#include "db/server_sentaku.h"
+#include "wizard/function_key_bar.h"
+#include "wizard/product_text.h"
+
+namespace suirei::db {
+namespace {
+
+using wizard::ProductText;
+
+struct Column {
+  const char* caption;
+  int width;
+};
+constexpr Column kColumns[] = {{"No", 40},           {"コード", 70},        {"データ名", 248},
+                               {"会計年度", 80},     {"会計期間", 180},     {"データフォルダ", 200},
+                               {"バージョン", 90},   {"共有", 32}};
+constexpr int kFolderColumn = 5;
+constexpr int kShareColumn = 7;
+constexpr int kMaxSearchText = 8;
+
+// Colour values of the grid: light blue every other row, the focused row 804000.
+const QColor kOddRow(0xE6, 0xF2, 0xFF);
+const QColor kFocusedRow = wizard::WindowsColor(0x804000);
+
+std::string SlashDate(const Date& date) {
+  if (IsZeroDate(date)) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d/%02u/%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+bool IsPlaceholder(const TDataListRec& rec) {
+  return rec.ENTTEXT == kFreeAreaName || rec.ENTTEXT == kNewAreaName;
+}
+
+QStringList CellTexts(const TServerSentakuRow& row, int number) {
+  const TDataListRec& rec = *row.rec;
+  const bool named = !IsPlaceholder(rec) && row.hasData;
+  QStringList cells;
+  cells << (row.member ? QString() : QString::number(number));
+  cells << ProductText(rec.DATACODE);
+  cells << (row.member ? QStringLiteral("　") : QString()) + ProductText(rec.ENTTEXT);
+  cells << (named && rec.NENDO != 0 ? QStringLiteral("%1 期").arg(rec.NENDO) : QString());
+  cells << (named ? ProductText(SlashDate(rec.KISHU) + " ～ " + SlashDate(rec.KIMATU))
+                  : QStringLiteral("～"));
+  cells << ProductText(rec.PASNAME);
+  cells << (named ? ProductText(DataVersionText(rec)) : QString());
+  cells << QString();
+  return cells;
+}
+
+QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QString::fromUtf8(caption));
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setMinimumWidth(64);
+  return button;
+}
+
+}  // namespace
+
+TServerSentakuBox::TServerSentakuBox(TDM& dm, const std::string& shareDir, QWidget* parent)
+    : QDialog(parent), model_(std::make_unique<TServerSentaku>(dm, shareDir)) {
+  setObjectName(QStringLiteral("ServerSentakuBox"));
+  setWindowTitle(QStringLiteral("共有データの選択"));
+  BuildWindow();
+  searchTimer_.setSingleShot(true);
+  connect(&searchTimer_, &QTimer::timeout, this, [this] { SearchTyped(); });
+}
+
+TServerSentakuBox::~TServerSentakuBox() = default;
+
+QWidget* TServerSentakuBox::BuildTopBand() {
+  auto* band = new QWidget(this);
+  auto* layout = new QHBoxLayout(band);
+  layout->setContentsMargins(8, 6, 8, 2);
+  layout->addWidget(new QLabel(QStringLiteral("共有ドライブ:"), band));
+  cmbDrive_ = new QComboBox(band);
+  cmbDrive_->setObjectName(QStringLiteral("cmbDrive"));
+  cmbDrive_->setMinimumWidth(160);
+  layout->addWidget(cmbDrive_);
+  cboxDataListUpdate_ = new QCheckBox(QStringLiteral("データリストを自動更新する"), band);
+  cboxDataListUpdate_->setObjectName(QStringLiteral("cboxDataListUpdate"));
+  layout->addWidget(cboxDataListUpdate_);
+  layout->addStretch(1);
+  txtIncSerch_ = new QLineEdit(band);
+  txtIncSerch_->setObjectName(QStringLiteral("txtIncSerch"));
+  txtIncSerch_->setMaxLength(kMaxSearchText);
+  txtIncSerch_->setReadOnly(true);
+  txtIncSerch_->setFocusPolicy(Qt::NoFocus);
+  txtIncSerch_->setFixedWidth(90);
+  txtIncSerch_->hide();
+  layout->addWidget(txtIncSerch_);
+  btnMount_ = SpeedButton("btnMount", "共有割当", band);
+  btnSearchCancel_ = SpeedButton("btnSearchCancel", "検索解除", band);
+  btnSearch_ = SpeedButton("btnSearch", "検索", band);
+  btnDataInfo_ = SpeedButton("btnDataInfo", "情報", band);
+  btnListUpdate_ = SpeedButton("btnListUpdate", "更新", band);
+  btnSearchCancel_->setEnabled(false);
+  // The search conditions and the data details come with the data selection's own dialogs.
+  btnSearch_->setEnabled(false);
+  btnDataInfo_->setEnabled(false);
+  btnMount_->setToolTip(QStringLiteral("ネットワークドライブの割り当て方法を表示します。"));
+  btnListUpdate_->setToolTip(QStringLiteral("共有データリストを再作成します。"));
+  for (QToolButton* b : {btnMount_, btnSearchCancel_, btnSearch_, btnDataInfo_, btnListUpdate_})
+    layout->addWidget(b);
+  return band;
+}
+
+void TServerSentakuBox::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(BuildTopBand());
+
+  grid_ = new QTableWidget(0, static_cast<int>(std::size(kColumns)), this);
+  grid_->setObjectName(QStringLiteral("PerfectGrid1"));
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->setWordWrap(false);
+  grid_->setTextElideMode(Qt::ElideMiddle);  // a folder shows its area's name at the end
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->setToolTip(QStringLiteral("[F12]または[Enter]で選択したデータを取得します。"));
+  QPalette palette = grid_->palette();
+  palette.setColor(QPalette::Highlight, kFocusedRow);
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  grid_->setPalette(palette);
+  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, kColumns[c].width);
+  grid_->horizontalHeader()->setStretchLastSection(false);
+  grid_->installEventFilter(this);
+  layout->addWidget(grid_, 1);
+
+  keys_ = new wizard::FunctionKeyBar(this);
+  keys_->OnKey = [this](int key) { OnKey(key); };
+  layout->addWidget(keys_);
+  hint_ = new QLabel(this);
+  hint_->setObjectName(QStringLiteral("HintArea"));
+  hint_->setFrameShape(QFrame::StyledPanel);
+  hint_->setMinimumHeight(hint_->fontMetrics().height() + 8);
+  layout->addWidget(hint_);
+  setMinimumSize(992, 566);
+
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column < 1 || column > 6) return;
+    model_->SortByColumn(column);
+    FillGrid();
+  });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Select(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowKeys(); });
+  connect(cmbDrive_, &QComboBox::activated, this, [this](int index) {
+    if (filling_) return;
+    model_->ChooseDrive(index, cboxDataListUpdate_->isChecked());
+    FillGrid();
+  });
+  connect(btnMount_, &QToolButton::clicked, this, [this] { model_->TellHowSharesAreMounted(); });
+  connect(btnListUpdate_, &QToolButton::clicked, this, [this] {
+    if (model_->UpdateList(false)) FillGrid();
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && isAncestorOf(now)) hint_->setText(now->toolTip().section('|', -1));
+  });
+}
+
+void TServerSentakuBox::Prepare(std::optional<char> lastDrive, bool autoUpdate) {
+  filling_ = true;
+  cboxDataListUpdate_->setChecked(autoUpdate);
+  model_->Prepare(lastDrive, autoUpdate);
+  cmbDrive_->clear();
+  for (const std::string& entry : model_->DriveEntries()) cmbDrive_->addItem(ProductText(entry));
+  cmbDrive_->setCurrentIndex(model_->ChosenDrive());
+  filling_ = false;
+  FillGrid();
+}
+
+void TServerSentakuBox::FillGrid(std::optional<int> focus) {
+  const auto& rows = model_->Rows();
+  grid_->setRowCount(static_cast<int>(rows.size()));
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    auto* header = new QTableWidgetItem(ProductText(model_->HeaderCaption(c, kColumns[c].caption)));
+    grid_->setHorizontalHeaderItem(c, header);
+  }
+  const QIcon shared = style()->standardIcon(QStyle::SP_DriveNetIcon);
+  const QIcon inUse = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  int number = 0;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const TServerSentakuRow& row = rows[r];
+    if (!row.member) ++number;
+    const QStringList cells = CellTexts(row, number);
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      item->setBackground(r % 2 == 1 ? kOddRow : QColor(Qt::white));
+      if (row.damaged()) item->setForeground(Qt::red);
+      if (c == 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c == kFolderColumn) item->setToolTip(cells[c]);
+      grid_->setItem(r, c, item);
+    }
+    if (row.hasData) grid_->item(r, kShareColumn)->setIcon(row.inUse() ? inUse : shared);
+  }
+  if (!rows.empty()) grid_->setCurrentCell(focus.value_or(0), 1);
+  ShowKeys();
+}
+
+int TServerSentakuBox::CurrentRow() const {
+  return grid_->currentRow() < static_cast<int>(model_->Rows().size()) ? grid_->currentRow() : -1;
+}
+
+void TServerSentakuBox::ShowKeys() {
+  const TServerSentakuKeys keys = model_->Keys(CurrentRow());
+  keys_->SetCaption(wizard::FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
+  keys_->SetCaption(2, ProductText(keys.F2));
+  keys_->SetCaption(4, ProductText(keys.F4));
+  keys_->SetCaption(5, ProductText(keys.F5));
+  keys_->SetCaption(12, ProductText(keys.F12));
+}
+
+void TServerSentakuBox::OnKey(int key) {
+  const int row = CurrentRow();
+  switch (key) {
+    case wizard::FunctionKeyBar::kEsc:
+      reject();
+      return;
+    case 2:
+      FillGrid(model_->CopyOrPaste(row));
+      return;
+    case 4:
+      AddArea();
+      return;
+    case 5:
+      model_->DeleteArea(row);
+      FillGrid(std::min(row, static_cast<int>(model_->Rows().size()) - 1));
+      return;
+    case 12:
+      Select();
+      return;
+    default:
+      return;
+  }
+}
+
+void TServerSentakuBox::AddArea() {
+  QInputDialog input(this);
+  input.setObjectName(QStringLiteral("AreaNameInput"));
+  input.setWindowTitle(QStringLiteral("データの領域追加"));
+  input.setLabelText(QStringLiteral("新しく作成するフォルダ名を入力して下さい。"));
+  input.setTextValue(ProductText(model_->ProposedAreaName()));
+  input.setToolTip(QStringLiteral("ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。"));
+  if (auto* edit = input.findChild<QLineEdit*>()) edit->setMaxLength(40);
+  if (input.exec() != QDialog::Accepted) return;
+  const std::optional<int> added = model_->AddArea(wizard::CoreText(input.textValue()));
+  if (added) FillGrid(added);
+}
+
+void TServerSentakuBox::Select() {
+  if (model_->Select(CurrentRow())) accept();
+}
+
+void TServerSentakuBox::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && keys_->Press(event->key())) return;
+  if (event->key() == Qt::Key_Escape) return reject();
+  QDialog::keyPressEvent(event);
+}
+
+bool TServerSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Select();
+      return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isLetterOrNumber() && text[0].unicode() < 0x80) {
+      TypeForSearch(text);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// Letters and digits typed in the grid gather; a moment after the last one the next row whose
+// code starts with them is focused. Each key gives the typist half a second more, up to one.
+void TServerSentakuBox::TypeForSearch(const QString& text) {
+  if (txtIncSerch_->text().size() >= kMaxSearchText) return;
+  txtIncSerch_->setText(txtIncSerch_->text() + text);
+  txtIncSerch_->show();
+  searchTimer_.start(std::min(1000, static_cast<int>(txtIncSerch_->text().size()) * 500));
+}
+
+void TServerSentakuBox::SearchTyped() {
+  const std::optional<int> row =
+      model_->FindByCode(wizard::CoreText(txtIncSerch_->text()), CurrentRow());
+  if (row) grid_->setCurrentCell(*row, 1);
+  txtIncSerch_->clear();
+  txtIncSerch_->hide();
+}
+
+void TServerSentakuBox::reject() {
+  if (model_->CopyPending()) {
+    model_->CancelCopy();
+    FillGrid(CurrentRow());
+    return;
+  }
+  QDialog::reject();
+}
+
+const std::string& TServerSentakuBox::ChosenFolder() const { return model_->ChosenFolder(); }
+const std::string& TServerSentakuBox::ChosenName() const { return model_->ChosenName(); }
+bool TServerSentakuBox::AutoUpdate() const { return cboxDataListUpdate_->isChecked(); }
+std::optional<char> TServerSentakuBox::DriveLetter() const { return model_->ChosenDriveLetter(); }
+
+}  // namespace suirei::db
