@@ -40,7 +40,7 @@ class TServerSettings {
   bool Accept(const TServerSettingsFields& fields, UserPort& user);
 
  private:
-  const ConnectionIni& connection_;
+  ConnectionIni connection_;
   TSysInfo& sys_;
   std::string serverDir_;
   std::vector<TServerDrive> drives_;
