@@ -92,14 +92,24 @@ TEST_F(ServerSettingsTest, StandaloneOkStoresNoHost) {
   EXPECT_EQ(Value("LOCAL", "SYSDIR"), "/ledorazaimu/data");
 }
 
-TEST_F(ServerSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpenWithTheReason) {
-  const std::string broken = "[SERVER]\r\nUSER=\x82\r\n";
-  testkit::WriteFileBytes(connection_.Path(), broken);
+TEST_F(ServerSettingsTest, SettingsThatCannotBeWrittenKeepTheDialogOpenWithTheReason) {
+  const struct {
+    std::string file;  // CP932 bytes
+    const char* host;
+  } cases[] = {
+      {"[SERVER]\r\nUSER=\x82\r\n", "dbhost"},              // not CP932: never rewritten
+      {"[SERVER]\r\nHOSTNAME=old\r\n", "db\xF0\x9F\x99\x82host"},  // no CP932 form
+  };
   sys_.NetMode = 1;
-  EXPECT_FALSE(settings_.Accept({"dbhost", 0, "LEDORA", "qandix"}, user_));
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_NE(user_.messages[0].text.find(connection_.Path().string()), std::string::npos);
-  EXPECT_EQ(testkit::ReadFileBytes(connection_.Path()), broken);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    testkit::WriteFileBytes(connection_.Path(), c.file);
+    user_.messages.clear();
+    EXPECT_FALSE(settings_.Accept({c.host, 0, "LEDORA", "qandix"}, user_));
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_NE(user_.messages[0].text.find(connection_.Path().string()), std::string::npos);
+    EXPECT_EQ(testkit::ReadFileBytes(connection_.Path()), c.file);
+  }
 }
 
 TEST(ServerDrives, TheFolderOfSysDirMapsBackToTheDriveThatHoldsIt) {

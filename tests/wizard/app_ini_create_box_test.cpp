@@ -105,6 +105,16 @@ TEST_F(AppIniCreateBoxTest, CancelWritesNothingAndTheEditIsForgotten) {
   EXPECT_EQ(shownHost, "old-host");
 }
 
+TEST_F(AppIniCreateBoxTest, AnUnreadableSettingsFileIsNamedAndNotOffered) {
+  const std::string broken = "[SERVER]\r\nHOSTNAME=\x82\r\n";
+  testkit::WriteFileBytes(File(), broken);
+  EXPECT_EQ(box_.ShowModal(), QDialog::Rejected);
+  EXPECT_FALSE(box_.isVisible());
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_NE(user_.messages[0].text.find(File().string()), std::string::npos);
+  EXPECT_EQ(testkit::ReadFileBytes(File()), broken);
+}
+
 TEST_F(AppIniCreateBoxTest, EachCheckOfOkKeepsTheDialogOpenWithItsMessage) {
   const struct {
     const char* settings;

@@ -33,7 +33,8 @@ std::string LogonUserTestAnswering(const std::string& body) {
 class LogonBoxTest : public DmTest {
  protected:
   void SetUp() override {
-    Open("a_corporation");
+    // A folder name in Japanese with a quote and a blank, as an office may name it.
+    Open("a_corporation", 1, "財務 'データ'");
     sys_ = TSysInfo{};  // nobody is logged on before the dialog
     // The copy's settings still name the folders of the installation it was copied from.
     SetSetting("LOCAL", "SYSDIR", layout_->sysDir.string());
@@ -206,6 +207,27 @@ TEST_F(LogonBoxTest, ServerSettingsAreOfferedOnlyForClientServer) {
   Click(*box, "btnSA");
   EXPECT_FALSE(settings->isEnabled());
   EXPECT_EQ(sys_.NetMode, 0);
+}
+
+TEST_F(LogonBoxTest, AServerThatDoesNotAnswerIsExplainedAndTheRetryWorksOnceItIsThere) {
+  SetSetting("SERVER", "HOSTNAME", "127.0.0.1/" + std::to_string(fb::testing::FreePort()));
+  SetSetting("SERVER", "SYSDIR", layout_->sysDir.string());
+  SetSetting("APPLICATION", "CONNECT", "1");
+  auto box = ShownBox();
+  LogOn(*box, "10", "keiri");
+  EXPECT_TRUE(box->isVisible());
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text.rfind(
+                "ログイン処理に失敗しました。以下の理由が考えられます。\r"
+                "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
+                0),
+            0u);
+
+  SetSetting("SERVER", "HOSTNAME", fb::testing::LoopbackHost());
+  Click(*box, "OKBtn");
+  EXPECT_EQ(box->result(), QDialog::Accepted);
+  EXPECT_EQ(sys_.OpCode, 100000010);
+  dm_->IBDatabaseDEF.Disconnect();
 }
 
 // The whole round: the server entered in the settings dialog, a client/server logon through
