@@ -1,9 +1,9 @@
 #include "app/cli_session.h"
 
 #include "app/connection_ini.h"
+#include "app/operator_logon.h"
 #include "app/run_interrupt.h"
 #include "db/data_module.h"
-#include "db/logon.h"
 #include "platform/folders.h"
 
 namespace suirei::app {
@@ -22,18 +22,13 @@ std::optional<TCliStart> StartCli(UserPort& user) {
 
 bool LogOnCli(db::TDM& dm, const MainFormState& state, bool server,
               const std::string& operatorCode, const std::string& password) {
-  const int mode = server ? 1 : 0;
-  const ConnectionIni connection(state.environment.connectionIniPath);
-  connection.LoadConnectionIni(mode, dm.Sys());
-  dm.Sys().NetMode = mode;
   db::TLogonRequest request;
-  request.mode = mode;
+  request.mode = server ? 1 : 0;
   request.opCodeText = operatorCode;
   request.password = password;
   request.terminalName = state.environment.terminalName;
-  request.removeStaleEntries = !OtherProgramsRunning();  // this program holds its own mutex
-  if (db::LogonOperator(dm, request) != db::TLogonOutcome::LoggedOn) return false;
-  connection.SaveConnectMode(mode);
+  const ConnectionIni connection(state.environment.connectionIniPath);
+  if (LogOnOperator(dm, connection, request) != db::TLogonOutcome::LoggedOn) return false;
   if (!dm.fnGetSysDef()) {
     BeginCleanupAfterInterrupt();
     dm.DeleteLogonInfo();

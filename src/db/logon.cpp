@@ -115,7 +115,7 @@ TLogonOutcome LogonOperator(TDM& dm, const TLogonRequest& request) {
   const int opCode = OperatorCode(request.opCodeText);
   if (opCode <= 9) {
     user.ShowMessage(MessageKind::Error, kWrongCode, MessageButtons::Ok);
-    return TLogonOutcome::Refused;
+    return TLogonOutcome::WrongCode;
   }
   if (request.mode != 0) {
     if (dm.Sys().HostName.empty()) {
@@ -145,7 +145,7 @@ TLogonOutcome LogonOperator(TDM& dm, const TLogonRequest& request) {
     }
     if (answer.num == -1) {
       user.ShowMessage(MessageKind::Error, kWrongCode, MessageButtons::Ok);
-      return TLogonOutcome::Refused;
+      return TLogonOutcome::WrongCode;
     }
     if (answer.num != 0 && answer.num != 1) return TLogonOutcome::Refused;
     TSysInfo& sys = dm.Sys();

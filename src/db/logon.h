@@ -23,6 +23,7 @@ struct TLogonRequest {
 enum class TLogonOutcome {
   LoggedOn,   // the dialog closes with OK
   Refused,    // a message was shown; the dialog stays open
+  WrongCode,  // the code or password is wrong: as Refused, with the code to be typed again
   Failed,     // a message was shown; the dialog closes with Cancel and the program ends
 };
 
