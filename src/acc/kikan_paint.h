@@ -18,11 +18,11 @@ inline constexpr int kColorBtnFace = static_cast<int>(0xFF00000Fu);
 inline constexpr int kColorWindowText = static_cast<int>(0xFF000008u);
 
 struct TKikanColors {
-  int BackColor = kColorNavy;     // selected cells
+  int BackColor = kColorNavy;  // selected cells
   int FontColor = kColorWhite;
   int DisabelColor = kColorSilver;  // selected cells of a disabled control
-  bool KakuteiMode = false;       // show the confirmed months in their own colours
-  int KakuteiMNo = 0;             // number of leading cells that are confirmed
+  bool KakuteiMode = false;         // show the confirmed months in their own colours
+  int KakuteiMNo = 0;               // number of leading cells that are confirmed
   int KakuteiBackColor = kColorOrange;
   int KakuteiFontColor = kColorWhite;
 };
