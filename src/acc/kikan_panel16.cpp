@@ -84,9 +84,6 @@ TxKikanPanel16::TxKikanPanel16(QWidget* parent) : QFrame(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  // Moves are followed only while a drag runs; tracking makes them arrive whatever the window
-  // system says about the held button.
-  setMouseTracking(true);
   for (int i = 0; i < TKikanModel::kCellCount; ++i) {
     auto* cell = new QLabel(this);
     cell->setObjectName(QStringLiteral("No%1").arg(i + 1));
@@ -159,7 +156,9 @@ void TxKikanPanel16::mousePressEvent(QMouseEvent* event) {
 
 void TxKikanPanel16::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (!model_.Dragging()) return;
+  // A drag whose release never came (a box the form opened on the press took it) must not
+  // follow a pointer that no longer holds the button.
+  if (!model_.Dragging() || !event->buttons().testFlag(Qt::LeftButton)) return;
   // The column decides, so a drag that strays above or below the cells still follows the pointer.
   const int cell = KikanColumnAt(rects_, event->position().toPoint().x());
   if (cell < 0) return;

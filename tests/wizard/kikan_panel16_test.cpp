@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -263,6 +264,15 @@ TEST_F(KikanPanelTest, ADragShowsItsRangeAndTakesItOverOnRelease) {
   QTest::mouseClick(panel_, Qt::LeftButton, {}, QPoint(At(3).x(), 1));
   EXPECT_EQ(Range(), "5-9");
   EXPECT_EQ(log_, (std::vector<std::string>{"down", "click", "up 5-9"}));
+
+  // A release the control never saw (a box opened on the press took it): the pointer moving
+  // on without the button changes nothing.
+  QTest::mousePress(panel_, Qt::LeftButton, {}, At(9));
+  QMouseEvent unheld(QEvent::MouseMove, QPointF(At(4)), QPointF(panel_->mapToGlobal(At(4))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(panel_, &unheld);
+  EXPECT_EQ(Shown(), ".........#......");
+  QTest::mouseRelease(panel_, Qt::LeftButton, {}, At(9));
 }
 
 TEST_F(KikanPanelTest, ArrowKeysMoveTheSelection) {
