@@ -397,6 +397,28 @@ TEST_F(KikanPanelTest, ADesignedKeyboardSelectionEndsOnTheFirstLeave) {
   EXPECT_EQ(log_, std::vector<std::string>{"up 0-15"});
 }
 
+// The wizard's period page: one cell chosen by mouse or keyboard, and its period rule run from
+// OnMouseUp on the control's own model; what the rule sets is what the user then sees.
+TEST_F(KikanPanelTest, AFormsRuleInOnMouseUpDecidesTheRangeShown) {
+  panel_->SetKBDMOUSE(true);
+  SetYear(kFromFifthMonth, false);
+  panel_->SetStno(5);
+  panel_->SetEdno(15);
+  panel_->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    panel_->ChangeSelection([](TKikanModel& m) { ApplyPeriodRule(m, 5); });
+    log_.push_back("rule " + Range());
+  };
+  QTest::mouseClick(panel_, Qt::LeftButton, {}, At(10));  // the ninth month ends a quarter
+  EXPECT_EQ(Range(), "5-11");
+  EXPECT_EQ(Shown(), ".....#######....");
+  Keys({"R"});
+  EXPECT_EQ(Range(), "12-12");
+  Stroke(Qt::Key_Return);
+  EXPECT_EQ(Range(), "5-12");
+  EXPECT_EQ(Shown(), ".....########...");
+  EXPECT_EQ(log_, (std::vector<std::string>{"down", "click", "rule 5-11", "rule 5-12"}));
+}
+
 TEST_F(KikanPanelTest, OnKeyDownSeesEachKeyFirstAndCanTakeIt) {
   SetYear(kAprilYear);
   panel_->SetStno(5);
