@@ -30,21 +30,12 @@ QColor ResolveColor(int value) {
   return wizard::WindowsColor(value);
 }
 
-// The same colours whether the cell, the control or the window is enabled or active: the
-// colours of a disabled control are chosen by the paint rule, not by the style.
-void SetColors(QWidget& widget, int back, int font) {
-  QPalette palette = widget.palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Window, ResolveColor(back));
-    palette.setColor(group, QPalette::WindowText, ResolveColor(font));
-  }
-  widget.setPalette(palette);
-}
-
-void SetBackground(QWidget& widget, int back) {
+// One colour for the role whether the widget, the control or the window is enabled or active:
+// the colours of a disabled control are chosen by the paint rule, not by the style.
+void SetColor(QWidget& widget, QPalette::ColorRole role, int value) {
   QPalette palette = widget.palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Window, ResolveColor(back));
+    palette.setColor(group, role, ResolveColor(value));
   widget.setPalette(palette);
 }
 
@@ -131,7 +122,7 @@ void TxKikanPanel16::SetKakuteiMode(bool on) {
   ShowCells();
 }
 
-void TxKikanPanel16::SetColor(int& field, int value) {
+void TxKikanPanel16::SetPaintSetting(int& field, int value) {
   field = value;
   ShowCells();
 }
@@ -270,14 +261,15 @@ void TxKikanPanel16::LayOutCells() {
 }
 
 void TxKikanPanel16::ShowCells() {
-  SetBackground(*this, KikanBackground(hasFocus()));
+  SetColor(*this, QPalette::Window, KikanBackground(hasFocus()));
   for (int i = 0; i < TKikanModel::kCellCount; ++i) {
     const TKikanCell& cell = model_.Cell(i);
     QLabel& label = *cells_[i];
     label.setText(QString::fromStdString(cell.Text));
     label.setEnabled(cell.Enabled);
     const TCellPaint paint = CellPaint(model_, colors_, i, isEnabled());
-    SetColors(label, paint.Back, paint.Font);
+    SetColor(label, QPalette::Window, paint.Back);
+    SetColor(label, QPalette::WindowText, paint.Font);
   }
 }
 

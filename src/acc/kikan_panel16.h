@@ -42,19 +42,19 @@ class TxKikanPanel16 : public QFrame {
 
   // Colours are Windows colour values (0x00BBGGRR).
   int BackColor() const { return colors_.BackColor; }
-  void SetBackColor(int color) { SetColor(colors_.BackColor, color); }
+  void SetBackColor(int color) { SetPaintSetting(colors_.BackColor, color); }
   int FontColor() const { return colors_.FontColor; }
-  void SetFontColor(int color) { SetColor(colors_.FontColor, color); }
+  void SetFontColor(int color) { SetPaintSetting(colors_.FontColor, color); }
   int DisabelColor() const { return colors_.DisabelColor; }
-  void SetDisabelColor(int color) { SetColor(colors_.DisabelColor, color); }
+  void SetDisabelColor(int color) { SetPaintSetting(colors_.DisabelColor, color); }
   bool KakuteiMode() const { return colors_.KakuteiMode; }
   void SetKakuteiMode(bool on);
   int KakuteiMNo() const { return colors_.KakuteiMNo; }
-  void SetKakuteiMNo(int count) { SetColor(colors_.KakuteiMNo, count); }
+  void SetKakuteiMNo(int count) { SetPaintSetting(colors_.KakuteiMNo, count); }
   int KakuteiBackColor() const { return colors_.KakuteiBackColor; }
-  void SetKakuteiBackColor(int color) { SetColor(colors_.KakuteiBackColor, color); }
+  void SetKakuteiBackColor(int color) { SetPaintSetting(colors_.KakuteiBackColor, color); }
   int KakuteiFontColor() const { return colors_.KakuteiFontColor; }
-  void SetKakuteiFontColor(int color) { SetColor(colors_.KakuteiFontColor, color); }
+  void SetKakuteiFontColor(int color) { SetPaintSetting(colors_.KakuteiFontColor, color); }
 
   const TKikanModel& Model() const { return model_; }
   // For a form's own rule on the selection (the wizard's period rule): changes the model and
@@ -87,7 +87,7 @@ class TxKikanPanel16 : public QFrame {
   void changeEvent(QEvent* event) override;
 
  private:
-  void SetColor(int& field, int value);
+  void SetPaintSetting(int& field, int value);
   bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
   void EndKeyboardSelection();
   void LayOutCells();
