@@ -28,11 +28,10 @@ bool StatusAccepted(int netMode, int status) {
   return status == db::kStatusFree || (netMode != 0 && status == db::kStatusInUse);
 }
 
-// Asks whether to choose another data set; without a dialog to go back to, the answer only
-// ends the selection.
-void AskToChooseAgain(db::TDM& dm, const std::string& reason) {
-  dm.User().ShowMessage(MessageKind::Confirmation, reason + kChooseAnother,
-                        MessageButtons::OkCancel);
+// Asks whether to choose another data set; true for OK.
+bool AskToChooseAgain(db::TDM& dm, const std::string& reason) {
+  return dm.User().ShowMessage(MessageKind::Confirmation, reason + kChooseAnother,
+                               MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
 }  // namespace
@@ -77,11 +76,11 @@ TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
   dm.Sys().DataDir = folder;
   opened.databaseOpen = dm.fnAccDatConnected(dm.Sys().HostName, folder, true);
   if (!opened.databaseOpen) {
-    AskToChooseAgain(dm, "データの接続に失敗しました。\r");
+    opened.chooseAgain = AskToChooseAgain(dm, "データの接続に失敗しました。\r");
     return opened;
   }
   if (!dm.fnGetAccInfo()) {
-    AskToChooseAgain(dm, "データの接続に失敗しました。\r");
+    opened.chooseAgain = AskToChooseAgain(dm, "データの接続に失敗しました。\r");
     return opened;
   }
   const auto release = [&] {
@@ -89,15 +88,16 @@ TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
     opened.databaseOpen = false;
   };
   if (!dm.HasDataPermission()) {
-    AskToChooseAgain(dm, "このデータを扱う権限がありません。\r");
+    opened.chooseAgain = AskToChooseAgain(dm, "このデータを扱う権限がありません。\r");
     release();
     return opened;
   }
   opened.dataVersion = dm.fnGetDataBaseVer();
   if (!VersionSatisfies(opened.dataVersion, kMinimumDataVersion)) {
-    AskToChooseAgain(dm, std::string("このプログラムで処理できるデータバージョンに達していません。\r"
-                                     "データバージョン:") +
-                             kMinimumDataVersion + "以降のデータを選択して下さい。\r\r");
+    opened.chooseAgain =
+        AskToChooseAgain(dm, std::string("このプログラムで処理できるデータバージョンに達していません。\r"
+                                         "データバージョン:") +
+                                 kMinimumDataVersion + "以降のデータを選択して下さい。\r\r");
     release();
     return opened;
   }

@@ -30,6 +30,7 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder,
 struct TOpenedDataSet {
   bool selected = false;      // the data set is open and its company record read
   bool databaseOpen = false;  // the user database is open for the selected data (to release)
+  bool chooseAgain = false;   // refused, and the user wants the selection dialog again
   std::string dataVersion;
 };
 

@@ -46,12 +46,15 @@ TLinkRun::TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
 
 TLinkRun::~TLinkRun() = default;
 
+void TLinkRun::ReleaseOpenDataSet() {
+  if (!databaseOpen_) return;
+  dm_.fnAccDatDisconnect(folder_, true, false);
+  databaseOpen_ = false;
+  if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
+}
+
 bool TLinkRun::SelectDataSet(const std::string& folder) {
-  if (databaseOpen_) {
-    dm_.fnAccDatDisconnect(folder_, true, false);
-    databaseOpen_ = false;
-    if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
-  }
+  ReleaseOpenDataSet();
   if (sharedDataListCnt_ > 0 && ReceiveSharedDataSet(dm_, sharedDataListCnt_, folder) != 1)
     return false;
   if (!AcceptDataFolder(dm_, folder, inUseAdvice_)) return false;

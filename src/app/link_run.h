@@ -12,6 +12,7 @@
 //   Shutdown       the data set released, the logon entry removed, the databases disconnected
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,17 @@ class TLinkRun {
   // The way out the refusal of a data set left in use names (the wizard's by default).
   void SetInUseAdvice(std::string advice) { inUseAdvice_ = std::move(advice); }
 
+  // One data set chosen without a dialog (the command line): the selection's checks, then
+  // opened. False after telling the user why not.
   bool SelectDataSet(const std::string& folder);
+  // The data page's selection (link_run_selection.cpp): `showDialog` shows the selection
+  // dialog, which sets the selected folder (Sys().DataDir) and answers whether the user
+  // confirmed a data set. After a refusal the user may ask for the dialog again; a dialog
+  // cancelled at first opens the earlier selection again. True when the user chose a data set
+  // and it is open; with false, Sys().DataDir tells whether an earlier one is open again.
+  bool ChooseDataSet(const std::function<bool()>& showDialog);
+  // The data page's rows (key, value) for the open data set.
+  std::vector<std::pair<std::string, std::string>> DataPageRows() const;
   void LeaveDataPage();
   void LeaveFormPage();
 
@@ -74,6 +85,9 @@ class TLinkRun {
 
  private:
   void WriteFile();
+  void ReleaseOpenDataSet();
+  enum class TPass { Opened, Again, GiveUp };
+  TPass OpenChosen(const std::string& folder, const std::string& previous);
 
   db::TDM& dm_;
   exporting::TGaikyosyoDataExport& exporter_;

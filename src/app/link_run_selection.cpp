@@ -1,0 +1,82 @@
+// The data page of the wizard: the selection dialog as often as the user wants it after a
+// refusal, and the rows that show the chosen data set.
+#include "acc/era_format.h"
+#include "app/data_set_open.h"
+#include "app/link_run.h"
+#include "app/shared_data_steps.h"
+#include "db/data_module.h"
+#include "db/data_sentaku_list_ctl.h"
+#include "text/sjis.h"
+
+namespace suirei::app {
+
+bool TLinkRun::ChooseDataSet(const std::function<bool()>& showDialog) {
+  ReleaseOpenDataSet();
+  std::string& selected = dm_.Sys().DataDir;
+  const std::string previous = selected;
+  for (bool first = true;; first = false) {
+    const bool confirmed = showDialog();
+    if (!confirmed && !first) selected = previous;
+    if (text::TrimZenkaku(selected).empty()) return false;
+    switch (OpenChosen(selected, previous)) {
+      case TPass::Opened:
+        return confirmed;
+      case TPass::Again:
+        continue;
+      case TPass::GiveUp:
+        selected.clear();
+        return false;
+    }
+  }
+}
+
+TLinkRun::TPass TLinkRun::OpenChosen(const std::string& folder, const std::string& previous) {
+  if (sharedDataListCnt_ > 0) {
+    db::TDataSentakuListCtl list(dm_, sharedDataListCnt_);
+    std::string shared;
+    int netDrive = 0, kyoyuLock = 0;
+    if (!list.ConvLocalPathToSharePath(folder, shared, netDrive, kyoyuLock)) {
+      const MessageAnswer again = dm_.User().ShowMessage(
+          MessageKind::Confirmation,
+          "共有データパスの変換に失敗しました。\rデータ選択画面を開き、選択しなおしますか？\r",
+          MessageButtons::OkCancel);
+      if (again != MessageAnswer::Ok) return TPass::GiveUp;
+      dm_.Sys().DataDir = previous;
+      return TPass::Again;
+    }
+    if (ReceiveSharedDataSet(dm_, sharedDataListCnt_, folder) != 1) {
+      dm_.Sys().DataDir = previous;
+      return TPass::Again;
+    }
+  }
+  const TOpenedDataSet opened = OpenDataSet(dm_, folder, workingFile_);
+  databaseOpen_ = opened.databaseOpen;
+  if (databaseOpen_) folder_ = folder;
+  if (opened.selected) return TPass::Opened;
+  if (!opened.chooseAgain) {
+    // Nothing stays open of a data set the user gave up.
+    if (databaseOpen_) dm_.fnAccDatDisconnect(folder, true, false);
+    databaseOpen_ = false;
+    return TPass::GiveUp;
+  }
+  if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder);
+  return TPass::Again;
+}
+
+std::vector<std::pair<std::string, std::string>> TLinkRun::DataPageRows() const {
+  const db::TAccInfo& info = dm_.AccInfo;
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.emplace_back("データ区分", info.CODETYPE_NAME.empty()
+                                      ? info.DATATYPE_NAME
+                                      : info.DATATYPE_NAME + "／" + info.CODETYPE_NAME);
+  if (info.DATATYPE == 1) rows.emplace_back("会社名", info.SHOUGOU);
+  if (info.DATATYPE == 2) rows.emplace_back("データ名", info.SHOUGOU);
+  rows.emplace_back("会計年度", std::to_string(info.NENDO) + "期");
+  acc::TDateDisplay display;
+  display.Gengo = dm_.Gengo;
+  display.EraDisplay = dm_.SysDef.GengoDisplay();
+  rows.emplace_back("会計期間", acc::FormatPeriodText(display, info.KISHU, info.KIMATU));
+  return rows;
+}
+
+}  // namespace suirei::app
