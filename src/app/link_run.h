@@ -70,6 +70,10 @@ class TLinkRun {
   void SetTaxExcluded(bool excluded) { taxExcluded_ = excluded; }
   bool TaxExcluded() const { return taxExcluded_; }
   const acc::TKikanModel& Kikan() const { return kikan_; }
+  // The period selector on screen is the one the user worked: its selection is the run's.
+  void SetKikan(const acc::TKikanModel& selected) { kikan_ = selected; }
+  // The cell the calculation period always starts at (the month the data start in).
+  int StartSlotIndex() const { return startSlotIndex_; }
 
   // The summary; `withFile` unless launched by a parent.
   std::vector<std::string> SummaryLines(bool withFile, const std::filesystem::path& initialFileDir);
