@@ -181,6 +181,7 @@ int TLinkRun::Generate() {
   // Saving the lists first: an error here ends the generation before anything is written.
   exporter_.SyuyouKamoku()->SaveAssignments(workingFile_);
   exporter_.TukibetuUriage()->SaveAssignments(workingFile_);
+  writingStarted_ = true;
 
   UserPort& user = dm_.User();
   int outcome = kGenerationWritten;

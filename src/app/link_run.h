@@ -83,6 +83,9 @@ class TLinkRun {
   int Generate();
   // Whether Generate wrote the file, also when storing the link settings afterwards failed.
   bool FileWritten() const { return fileWritten_; }
+  // Whether Generate came as far as writing: an error before it (saving the assignment lists)
+  // leaves the wizard on its last page.
+  bool WritingStarted() const { return writingStarted_; }
 
   // Runs once, however often it is called.
   void Shutdown();
@@ -105,6 +108,7 @@ class TLinkRun {
   bool taxExcluded_ = false;
   bool launchedByParent_ = false;
   bool fileWritten_ = false;
+  bool writingStarted_ = false;
   int sharedDataListCnt_ = 0;  // 0: no shared data steps
   int startSlotIndex_ = 0;
 };

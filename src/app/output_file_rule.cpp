@@ -114,6 +114,8 @@ std::string RefuseOutputFile(const fs::path& file, const std::vector<fs::path>& 
   if (HasForeignExtension(absolute) || HasForeignExtension(resolved))
     return "データベースや設定ファイルは中間ファイルとして指定できません: " + name;
   for (const fs::path& folder : protectedFolders) {
+    // A folder not known (yet) protects nothing; "" would stand for the working directory.
+    if (folder.empty()) continue;
     if (IsInside(resolved, Resolved(fs::absolute(folder))))
       return "会計データやシステムのフォルダには中間ファイルを作成できません: " + name;
   }
