@@ -199,7 +199,7 @@ std::optional<int> TServerSentaku::FindByCode(const std::string& typed, int curr
 }
 
 TServerSentakuKeys TServerSentaku::Keys(int row) const {
-  TServerSentakuKeys keys{"F2:", HasDrive() ? "F4:領域追加" : "F4:", "F5:", "F12:"};
+  TServerSentakuKeys keys{"F2:", HasDrive() ? "F4:領域追加" : "F4:", "F5:", "F8:印刷", "F12:"};
   if (row < 0 || row >= static_cast<int>(rows_.size())) return keys;
   const TServerSentakuRow& r = rows_[row];
   if (!r.member) keys.F12 = "F12:選択";
@@ -311,6 +311,13 @@ bool TServerSentaku::UpdateList(bool searchActive) {
       MessageAnswer::Yes)
     return false;
   return Load(true);
+}
+
+bool TServerSentaku::CanPrint() {
+  if (!rows_.empty()) return true;
+  dm_.User().ShowMessage(MessageKind::Information, "共有データリストが表示されていません。",
+                         MessageButtons::Yes);
+  return false;
 }
 
 void TServerSentaku::TellHowSharesAreMounted() {

@@ -35,6 +35,7 @@ struct TServerSentakuKeys {
   std::string F2;   // "F2:コピー", "F2:貼り付け" or ""
   std::string F4;   // "F4:領域追加" or ""
   std::string F5;   // "F5:ﾃﾞｰﾀ削除" or ""
+  std::string F8;   // "F8:印刷"
   std::string F12;  // "F12:選択" or ""
 };
 
@@ -95,6 +96,9 @@ class TServerSentaku {
   // The update button: asks first (telling that a search is lifted), then rebuilds the list
   // from the folders. False when the user declined or the list could not be read.
   bool UpdateList(bool searchActive);
+
+  // F8: whether there is a list to print; an empty one is told.
+  bool CanPrint();
 
   // The map-network-drive button: how shares come to this machine.
   void TellHowSharesAreMounted();

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -234,6 +237,7 @@ void TServerSentakuBox::ShowKeys() {
   keys_->SetCaption(2, ProductText(keys.F2));
   keys_->SetCaption(4, ProductText(keys.F4));
   keys_->SetCaption(5, ProductText(keys.F5));
+  keys_->SetCaption(8, ProductText(keys.F8));
   keys_->SetCaption(12, ProductText(keys.F12));
 }
 
@@ -252,6 +256,9 @@ void TServerSentakuBox::OnKey(int key) {
     case 5:
       model_->DeleteArea(row);
       FillGrid(std::min(row, static_cast<int>(model_->Rows().size()) - 1));
+      return;
+    case 8:
+      Print();
       return;
     case 12:
       Select();
@@ -276,6 +283,38 @@ void TServerSentakuBox::AddArea() {
 
 void TServerSentakuBox::Select() {
   if (model_->Select(CurrentRow())) accept();
+}
+
+void TServerSentakuBox::Print() {
+  if (!model_->CanPrint()) return;
+  QPrinter printer;
+  printer.setDocName(QStringLiteral("DataSentakuList"));
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("共有データリストの印刷"));
+  dialog.setToolTip(QStringLiteral("共有データリストを印刷します。"));
+  if (dialog.exec() == QDialog::Accepted) PrintList(printer);
+}
+
+void TServerSentakuBox::PrintList(QPrinter& printer) const { ListDocument()->print(&printer); }
+
+std::unique_ptr<QTextDocument> TServerSentakuBox::ListDocument() const {
+  QString html = QStringLiteral("<h3>%1</h3><p>%2</p><table border='1' cellspacing='0' "
+                                "cellpadding='3'><tr>")
+                     .arg(QStringLiteral("共有データリスト"), cmbDrive_->currentText().toHtmlEscaped());
+  for (int c = 0; c < kShareColumn; ++c)
+    html += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(kColumns[c].caption));
+  html += QStringLiteral("</tr>");
+  for (int r = 0; r < grid_->rowCount(); ++r) {
+    html += QStringLiteral("<tr>");
+    for (int c = 0; c < kShareColumn; ++c)
+      html += QStringLiteral("<td>%1</td>").arg(grid_->item(r, c)->text().toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+  auto document = std::make_unique<QTextDocument>();
+  document->setDefaultFont(font());
+  document->setHtml(html);
+  return document;
 }
 
 void TServerSentakuBox::keyPressEvent(QKeyEvent* event) {

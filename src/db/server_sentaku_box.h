@@ -13,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
+class QTextDocument;
 class QTableWidget;
 class QToolButton;
 
@@ -43,6 +45,11 @@ class TServerSentakuBox : public QDialog {
 
   TServerSentaku& Model() { return *model_; }
 
+  // The list as the grid shows it, on `printer` (F8 asks for the printer first).
+  void PrintList(QPrinter& printer) const;
+  // What PrintList prints.
+  std::unique_ptr<QTextDocument> ListDocument() const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +64,7 @@ class TServerSentakuBox : public QDialog {
   void OnKey(int key);
   void AddArea();
   void Select();
+  void Print();
   void TypeForSearch(const QString& text);
   void SearchTyped();
 

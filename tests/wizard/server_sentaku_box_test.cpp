@@ -10,6 +10,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -125,6 +129,30 @@ TEST_F(ServerSentakuBoxTest, EscFirstDropsAPendingCopyThenCloses) {
   EXPECT_EQ(box_->result(), QDialog::Rejected);
 }
 
+TEST_F(ServerSentakuBoxTest, TheListPrintsAsTheGridShowsIt) {
+  Open();
+  EXPECT_EQ(Key(8), "F8:印刷");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::filesystem::path pdf = scratch_ / "list.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  box_->PrintList(printer);
+  const std::string bytes = testkit::ReadFileBytes(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_GT(bytes.size(), 2000u);
+
+  // The page for a person to look at.
+  const auto document = box_->ListDocument();
+  document->setTextWidth(900);
+  QImage page(document->size().toSize(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  document->drawContents(&painter);
+  painter.end();
+  page.save(QString::fromStdString((std::filesystem::path(SUIREI_SCREENSHOT_DIR) /
+                                    "server_sentaku_box_printed.png").string()));
+}
+
 TEST_F(ServerSentakuBoxTest, WithoutASharedAreaTheDriveListSaysSo) {
   std::filesystem::remove_all(Area());
   Open();
@@ -133,6 +161,9 @@ TEST_F(ServerSentakuBoxTest, WithoutASharedAreaTheDriveListSaysSo) {
   EXPECT_EQ(Grid().rowCount(), 0);
   EXPECT_EQ(Key(4), "F4:");
   testkit::SaveScreenshot(*box_, "server_sentaku_box_no_drive");
+  QTest::keyClick(&Grid(), Qt::Key_F8);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, "共有データリストが表示されていません。");
 }
 
 }  // namespace
