@@ -298,9 +298,9 @@ void TServerSentakuBox::Print() {
 void TServerSentakuBox::PrintList(QPrinter& printer) const { ListDocument()->print(&printer); }
 
 std::unique_ptr<QTextDocument> TServerSentakuBox::ListDocument() const {
-  QString html = QStringLiteral("<h3>%1</h3><p>%2</p><table border='1' cellspacing='0' "
-                                "cellpadding='3'><tr>")
-                     .arg(QStringLiteral("共有データリスト"), cmbDrive_->currentText().toHtmlEscaped());
+  QString html = QStringLiteral("<h3>共有データリスト</h3><p>%1</p>"
+                                "<table border='1' cellspacing='0' cellpadding='3'><tr>")
+                     .arg(cmbDrive_->currentText().toHtmlEscaped());
   for (int c = 0; c < kShareColumn; ++c)
     html += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(kColumns[c].caption));
   html += QStringLiteral("</tr>");
