@@ -35,20 +35,23 @@ fs::path NewLogFile() {
   return pattern;
 }
 
-[[noreturn]] void ExecServer(int displayFd, const fs::path& log) {
+// Runs in the forked child: only calls that are safe there, everything prepared before the fork.
+[[noreturn]] void ExecServer(int displayFd, const char* displayFdText, const char* log) {
   // Should the test program die without its destructors, the server goes with it.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  const int logFd = open(log.c_str(), O_WRONLY | O_TRUNC);
+  const int logFd = open(log, O_WRONLY | O_TRUNC);
   const int nullFd = open("/dev/null", O_RDONLY);
   dup2(nullFd, STDIN_FILENO);
   dup2(logFd, STDOUT_FILENO);
   dup2(logFd, STDERR_FILENO);
   fcntl(displayFd, F_SETFD, 0);
-  const std::string fd = std::to_string(displayFd);
   // -noreset: the server would otherwise reset whenever its last client leaves, refusing the
   // clients that arrive meanwhile.
-  execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+  execlp("Xvfb", "Xvfb", "-displayfd", displayFdText, "-screen", "0", "1280x1024x24", "-nolisten",
          "tcp", "-noreset", static_cast<char*>(nullptr));
+  constexpr char kNoServer[] =
+      "cannot run Xvfb: is the package xvfb installed (scripts/bootstrap)?\n";
+  [[maybe_unused]] const auto written = write(STDERR_FILENO, kNoServer, sizeof kNoServer - 1);
   _exit(127);
 }
 
@@ -98,8 +101,9 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds patience) {
 Xvfb::Xvfb() : log_(NewLogFile()) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("Xvfb: pipe failed");
+  const std::string displayFdText = std::to_string(ends[1]);
   pid_ = fork();
-  if (pid_ == 0) ExecServer(ends[1], log_);
+  if (pid_ == 0) ExecServer(ends[1], displayFdText.c_str(), log_.c_str());
   close(ends[1]);
   const std::string number = pid_ > 0 ? ReadDisplayNumber(ends[0]) : std::string();
   close(ends[0]);
