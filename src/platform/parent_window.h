@@ -34,8 +34,8 @@ class ParentWindow {
   bool Present() const;
 
   // Makes our top-level window `ourWindow` (an X window id on the same display) transient for
-  // the parent. Call it after the window is shown: toolkits rewrite WM_TRANSIENT_FOR when they
-  // map a window. False when nothing was set.
+  // the parent. Call it each time the window has been shown: Qt removes WM_TRANSIENT_FOR from a
+  // top-level window without a Qt parent whenever it maps it. False when nothing was set.
   bool MarkTransient(std::uint32_t ourWindow);
 
   // Asks the window manager to bring the parent to the front and sends it the result message.
