@@ -41,7 +41,7 @@ int CentreX(QWidget& w, QWidget& box) { return w.mapTo(&box, w.rect().center()).
 TEST(MessageBox2Test, TwoLinesWithOkShowOneCentredButtonAndCopyAllTenLines) {
   TMessage2InfoRec rec = Message2InfoRec(kMsg2Information);
   rec.Caption = "データ \"選択\" <確認>";
-  rec.Lines[0].Text = "一行目の文章です。";
+  rec.Lines[0].Text = "一行目の<b>文章</b>です。";
   rec.Lines[1] = {"二行目は赤で表示します。", 255, ""};
   QString copied;
   bool looked = false;
@@ -53,6 +53,7 @@ TEST(MessageBox2Test, TwoLinesWithOkShowOneCentredButtonAndCopyAllTenLines) {
     auto* second = box.findChild<QLabel*>("Line2");
     EXPECT_EQ(second->text(), "二行目は赤で表示します。");
     EXPECT_EQ(second->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(box.findChild<QLabel*>("Line1")->textFormat(), Qt::PlainText);
     // The window ends below the last line: no room is kept for the eight empty ones.
     EXPECT_EQ(box.findChild<QLabel*>("Line3"), nullptr);
     EXPECT_LT(second->mapTo(&box, second->rect().bottomLeft()).y(),
@@ -70,7 +71,7 @@ TEST(MessageBox2Test, TwoLinesWithOkShowOneCentredButtonAndCopyAllTenLines) {
             "---------------------------\n"
             "データ \"選択\" <確認>\n"
             "---------------------------\n"
-            "一行目の文章です。\n"
+            "一行目の<b>文章</b>です。\n"
             "二行目は赤で表示します。\n"
             "\n\n\n\n\n\n\n\n");
 }

@@ -93,6 +93,7 @@ TEST(MessageBoxFormTest, EmptyListHidesTheListAreaAndShortensTheWindow) {
     auto* main = shown.findChild<QLabel*>("lblMessage");
     EXPECT_EQ(main->text(),
               "このデータは他のオペレータが使用中です。\n<b>共有</b>データを確認して下さい。");
+    EXPECT_EQ(main->textFormat(), Qt::PlainText);  // the <b> stays text, as the screenshot shows
     EXPECT_EQ(main->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(shown.windowTitle(), "選択データの状態");
     heightWithList = shown.height();
