@@ -38,7 +38,7 @@ QPushButton* Button(const char* name, const QString& caption) {
 }  // namespace
 
 TMessageBox::TMessageBox(const TMessageBoxParams& params, QWidget* parent)
-    : QDialog(parent), params_(params) {
+    : TBSDI(nullptr, /*dialogBorder=*/true, parent), params_(params) {
   setObjectName(QStringLiteral("MessageBox"));
   setWindowTitle(ProductText(params_.Caption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

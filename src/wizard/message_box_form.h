@@ -3,10 +3,9 @@
 // the window shorter, when there are none), OK and Cancel or a single OK, and the agreement box
 // that a risky step asks the user to tick.
 
-#include <QDialog>
-
 #include "core/message_box.h"
 #include "core/user_port.h"
+#include "wizard/bsdi.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +18,8 @@ namespace suirei::wizard {
 inline constexpr int kBoxResultOk = 1;
 inline constexpr int kBoxResultCancel = 2;
 
-class TMessageBox final : public QDialog {
+// A dialog of the database side without records of its own.
+class TMessageBox final : public TBSDI {
   Q_OBJECT
 
  public:
