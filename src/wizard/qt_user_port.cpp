@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/message_box2.h"
+#include "wizard/message_box2.h"
 #include "wizard/message_box_form.h"
 #include "wizard/product_text.h"
 
@@ -84,5 +85,7 @@ MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
 MessageAnswer TQtUserPort::ShowMessageBox(const TMessageBoxParams& box) {
   return TMessageBox::Show(box, Owner());
 }
+
+int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) { return TMessageBox2::Execute(rec, Owner()); }
 
 }  // namespace suirei::wizard

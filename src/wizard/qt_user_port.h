@@ -1,7 +1,7 @@
 #pragma once
 // The user port of the windowed program: plain messages in the platform's standard message box
 // (the kind's icon and title, the product's Japanese button captions), the product's message
-// box for ShowMessageBox. Boxes open over the parent window when one is set, else over the
+// boxes for ShowMessageBox and ShowMessage2. Boxes open over the parent window when one is set, else over the
 // active window.
 
 #include <QPointer>
@@ -20,6 +20,7 @@ class TQtUserPort final : public UserPort {
   MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                             MessageButtons buttons) override;
   MessageAnswer ShowMessageBox(const TMessageBoxParams& box) override;
+  int ShowMessage2(TMessage2InfoRec& rec) override;
 
  private:
   QWidget* Owner() const;

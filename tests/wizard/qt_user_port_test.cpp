@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -111,6 +112,24 @@ TEST(QtUserPortTest, ShowMessageBoxShowsTheProductsBox) {
   params.MainText = "共有データの保管を中止します。";
   EXPECT_EQ(port.ShowMessageBox(params), MessageAnswer::Cancel);
   EXPECT_EQ(shownName, "MessageBox");
+}
+
+TEST(QtUserPortTest, ShowMessage2ShowsTheStructuredBoxAndReturnsTheAgreement) {
+  TQtUserPort port;
+  TMessage2InfoRec rec = Message2InfoRec(kMsg2Confirmation);
+  rec.Lines[0].Text = "このデータを上書きします。";
+  rec.AgreeMode = 1;
+  rec.AgreeCaption = "上書きに同意する";
+  QString shownName;
+  testkit::WhenModal([&](QWidget& shown) {
+    shownName = shown.objectName();
+    auto* agree = shown.findChild<QCheckBox*>("AgreeCheck");
+    QTest::mouseClick(agree, Qt::LeftButton, {}, QPoint(5, agree->height() / 2));
+    QTest::mouseClick(shown.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(port.ShowMessage2(rec), 1);
+  EXPECT_EQ(rec.Agreed, 1);
+  EXPECT_EQ(shownName, "MessageBox2");
 }
 
 }  // namespace
