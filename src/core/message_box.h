@@ -7,10 +7,14 @@
 
 namespace suirei {
 
+// Where the box opens: the centre of the screen, or the centre of the window it belongs to.
+enum class TBoxPosition { ScreenCenter, OwnerCenter };
+
 struct TMessageBoxParams {
   // 0 OK and Cancel; 1 a single OK; 2 OK and Cancel, OK only while the agreement box is ticked;
   // 3 OK and Cancel with the agreement box shown but not required.
   int Kind = 1;
+  TBoxPosition Position = TBoxPosition::ScreenCenter;
   std::string Caption;
   std::string MainText;
   int MainColor = 255;  // a Windows colour value: 255 is red

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/message_box.h"
+#include "core/message_box2.h"
 
 namespace suirei {
 
@@ -30,6 +31,10 @@ class UserPort {
     return ShowMessage(MessageKind::Warning, text,
                        box.Kind == 1 ? MessageButtons::Ok : MessageButtons::OkCancel);
   }
+  // The structured message box: answers the modal result of the button chosen (6 Yes, 7 No,
+  // 1 OK, 2 Cancel ...) and fills rec.Agreed. Without a box of its own a port shows the lines
+  // as a plain message of the record's kind; the agreement box is then never ticked.
+  virtual int ShowMessage2(TMessage2InfoRec& rec);
 };
 
 }  // namespace suirei

@@ -1,0 +1,91 @@
+#include "wizard/qt_user_port.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <utility>
+
+#include "core/message_box2.h"
+#include "wizard/message_box2.h"
+#include "wizard/message_box_form.h"
+#include "wizard/product_text.h"
+
+namespace suirei::wizard {
+namespace {
+
+struct KindFace {
+  QMessageBox::Icon icon;
+  std::uint8_t captionKind;  // the title is the kind's caption, as in the structured box
+};
+
+KindFace FaceOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information: return {QMessageBox::Information, kMsg2Information};
+    case MessageKind::Warning: return {QMessageBox::Warning, kMsg2Warning};
+    case MessageKind::Error: return {QMessageBox::Critical, kMsg2Error};
+    case MessageKind::Confirmation: return {QMessageBox::Question, kMsg2Confirmation};
+  }
+  return {QMessageBox::NoIcon, kMsg2Information};
+}
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::Yes: return QMessageBox::Yes;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+// The captions the product's users know, whatever translation Qt has at hand.
+void SetCaptions(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+      {QMessageBox::Yes, "はい(&Y)"},
+      {QMessageBox::No, "いいえ(&N)"},
+      {QMessageBox::Ok, "OK"},
+      {QMessageBox::Cancel, "キャンセル"},
+  };
+  for (const auto& [which, caption] : captions)
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(caption));
+}
+
+MessageAnswer AnswerOf(int clicked) {
+  switch (clicked) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default: return MessageAnswer::Cancel;
+  }
+}
+
+}  // namespace
+
+TQtUserPort::TQtUserPort(QWidget* parent) : parent_(parent) {}
+
+void TQtUserPort::SetParentWindow(QWidget* parent) { parent_ = parent; }
+
+QWidget* TQtUserPort::Owner() const {
+  return parent_ != nullptr ? parent_.data() : QApplication::activeWindow();
+}
+
+MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
+                                       MessageButtons buttons) {
+  const KindFace face = FaceOf(kind);
+  QMessageBox box(face.icon, QString::fromUtf8(Msg2KindCaption(face.captionKind)),
+                  ProductText(text), ButtonsOf(buttons), Owner());
+  // Paths and data set names reach these texts: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
+  SetCaptions(box);
+  const bool hasOk = buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel;
+  box.setDefaultButton(hasOk ? QMessageBox::Ok : QMessageBox::Yes);
+  return AnswerOf(box.exec());
+}
+
+MessageAnswer TQtUserPort::ShowMessageBox(const TMessageBoxParams& box) {
+  return TMessageBox::Show(box, Owner());
+}
+
+int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) { return TMessageBox2::Execute(rec, Owner()); }
+
+}  // namespace suirei::wizard
