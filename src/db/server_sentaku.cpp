@@ -303,14 +303,20 @@ bool TServerSentaku::DeleteArea(int row) {
   return deleted;
 }
 
-bool TServerSentaku::UpdateList(bool searchActive) {
+bool TServerSentaku::UpdateList(bool searchActive, const TLongStep& underProgress) {
   std::string question = "データリストの更新をおこないます。";
   if (searchActive) question += "検索実行中のため検索は解除されます。";
   question += "\rよろしいですか？";
   if (dm_.User().ShowMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
     return false;
-  return Load(true);
+  bool loaded = false;
+  const auto rebuild = [&] { loaded = Load(true); };
+  if (underProgress)
+    underProgress(rebuild);
+  else
+    rebuild();
+  return loaded;
 }
 
 bool TServerSentaku::CanPrint() {

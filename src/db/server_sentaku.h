@@ -6,6 +6,7 @@
 // dialog shows these rows and calls these operations; every message goes through the module's
 // user port.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +95,10 @@ class TServerSentaku {
   bool DeleteArea(int row);
 
   // The update button: asks first (telling that a search is lifted), then rebuilds the list
-  // from the folders. False when the user declined or the list could not be read.
-  bool UpdateList(bool searchActive);
+  // from the folders, through `underProgress` when given (the window shows its progress).
+  // False when the user declined or the list could not be read.
+  using TLongStep = std::function<void(const std::function<void()>&)>;
+  bool UpdateList(bool searchActive, const TLongStep& underProgress = {});
 
   // F8: whether there is a list to print; an empty one is told.
   bool CanPrint();

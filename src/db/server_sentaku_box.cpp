@@ -20,6 +20,7 @@
 
 #include "db/data_sentaku_rows.h"
 #include "db/server_sentaku.h"
+#include "wizard/anime_progress_dialog.h"
 #include "wizard/function_key_bar.h"
 #include "wizard/product_text.h"
 
@@ -181,7 +182,17 @@ void TServerSentakuBox::BuildWindow() {
   });
   connect(btnMount_, &QToolButton::clicked, this, [this] { model_->TellHowSharesAreMounted(); });
   connect(btnListUpdate_, &QToolButton::clicked, this, [this] {
-    if (model_->UpdateList(false)) FillGrid();
+    const auto underProgress = [this](const std::function<void()>& rebuild) {
+      wizard::TxAnimeProgressDialog progress;
+      progress.SetCaption("更新中");
+      progress.SetInfoLabel("データリストの更新中…");
+      progress.SetAviFile(wizard::ProgressAnimationPath());
+      // The rebuild cannot stop half way: a list half rebuilt would be worse than waiting.
+      progress.SetCancelBtnShow(false);
+      progress.Execute(this);
+      rebuild();
+    };
+    if (model_->UpdateList(false, underProgress)) FillGrid();
   });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != nullptr && isAncestorOf(now)) hint_->setText(now->toolTip().section('|', -1));

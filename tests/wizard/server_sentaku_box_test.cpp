@@ -129,6 +129,19 @@ TEST_F(ServerSentakuBoxTest, EscFirstDropsAPendingCopyThenCloses) {
   EXPECT_EQ(box_->result(), QDialog::Rejected);
 }
 
+TEST_F(ServerSentakuBoxTest, TheUpdateButtonRebuildsTheListOnConsent) {
+  Open();
+  std::filesystem::create_directories(Area("sv0009"));
+  user_.answers = {MessageAnswer::No, MessageAnswer::Yes};
+  auto* update = box_->findChild<QAbstractButton*>("btnListUpdate");
+  QTest::mouseClick(update, Qt::LeftButton);
+  EXPECT_EQ(Grid().rowCount(), 5) << "declined";
+  QTest::mouseClick(update, Qt::LeftButton);
+  ASSERT_EQ(Grid().rowCount(), 6);
+  EXPECT_THAT(Cell(5, 5).toStdString(), HasSubstr("sv0009"));
+  EXPECT_TRUE(box_->isEnabled()) << "given back after the progress window";
+}
+
 TEST_F(ServerSentakuBoxTest, TheListPrintsAsTheGridShowsIt) {
   Open();
   EXPECT_EQ(Key(8), "F8:印刷");
