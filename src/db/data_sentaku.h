@@ -23,6 +23,9 @@ namespace suirei::db {
 
 class TDM;
 
+// The process name under which the program starts the data selection.
+inline constexpr const char* kDataSentakuModuleName = "RkDataSenkaku";
+
 // The name=value lines a caller hands over before the selection runs.
 struct TDataSentakuParams {
   int SyoriType = 0;   // 0 to 5; this program opens processing type 3

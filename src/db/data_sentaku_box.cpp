@@ -422,4 +422,16 @@ void TDataSentakuBox::done(int result) {
   QDialog::done(result);
 }
 
+int RunDataSentakuModule(TDM& dm, int dataListCnt, const std::string& shareDir,
+                         const std::string& lines, QWidget* parent) {
+  TDataSentakuBox box(dm, dataListCnt, shareDir, {}, parent);
+  try {
+    box.SetParameters(lines);
+  } catch (const std::exception& error) {
+    dm.User().ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+    return -1;
+  }
+  return box.Execute();
+}
+
 }  // namespace suirei::db

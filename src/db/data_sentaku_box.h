@@ -96,4 +96,10 @@ class TDataSentakuBox : public QDialog {
   bool closing_ = false;
 };
 
+// The processing module "RkDataSenkaku" as the module start runs it modally: the caller's lines,
+// then the window. 1 selected, 2 cancelled, -1 when the lines were refused or the window could
+// not be prepared (both told).
+int RunDataSentakuModule(TDM& dm, int dataListCnt, const std::string& shareDir,
+                         const std::string& lines, QWidget* parent = nullptr);
+
 }  // namespace suirei::db

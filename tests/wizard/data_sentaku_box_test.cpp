@@ -234,5 +234,17 @@ TEST_F(DataSentakuBoxTest, InClientServerOperationTheLockCellLocksAndUnlocksTheR
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 
+TEST_F(DataSentakuBoxTest, TheModuleRefusesAProcessingTypeOutOfRangeAndOtherwiseRunsTheWindow) {
+  EXPECT_EQ(RunDataSentakuModule(*dm_, 120, "ledorazaimu", "SyoriType=9\rJyokenSet=1"), -1);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, "処理タイプに範囲外の値が設定されました。");
+
+  const int result = testkit::RunModal(
+      [&] { return RunDataSentakuModule(*dm_, 120, "ledorazaimu", LinkProgramParamLines()); },
+      [](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  EXPECT_EQ(result, TDataSentaku::kResultCancelled);
+  EXPECT_EQ(sys_.DataDir, DataFolder(1)) << "the data set of the opening, checked again";
+}
+
 }  // namespace
 }  // namespace suirei::db::testing

@@ -208,6 +208,27 @@ TEST_F(DataSentakuCoreTest, SharingAutomaticallyLetsTheSharedRowThroughToItsFold
   EXPECT_TRUE(dm_->SysDef.AutoShareData()) << "the switch is saved with the operator's settings";
 }
 
+TEST_F(DataSentakuCoreTest, TakingTheSharedDataSetByHandMakesItsRowAChoice) {
+  const fs::path shared = layout_->sysDir / "share" / "sv0001";
+  fs::create_directories(shared.parent_path());
+  fs::copy(DataFolder(1), shared, fs::copy_options::recursive);
+  auto selection = Opened();
+  user_.answers = {MessageAnswer::No};
+  EXPECT_FALSE(selection->ReceiveShare(RowOf(*selection, "8")));
+  EXPECT_FALSE(fs::exists(layout_->sysDir / "0008")) << "declined: nothing taken";
+
+  EXPECT_TRUE(selection->ReceiveShare(RowOf(*selection, "8")));
+  ASSERT_EQ(user_.messages.size(), 2u);
+  EXPECT_EQ(user_.messages[1].text, "共有データの取得を行います。よろしいですか？");
+  EXPECT_TRUE(fs::is_regular_file(layout_->sysDir / "0008" / "ldacc.fdb"));
+  EXPECT_EQ(QueryText(SysDb(), "SELECT KYOYULOCK FROM DATALIST WHERE REC=8"), "1");
+  const int row = RowOf(*selection, "8");
+  EXPECT_FALSE(selection->Rows()[row].heldOnServer);
+  EXPECT_TRUE(selection->Select(row));
+  EXPECT_EQ(sys_.DataDir, (layout_->sysDir / "0008").string());
+  EXPECT_EQ(sys_.DataListPath, shared.string()) << "the list path names the shared folder";
+}
+
 TEST_F(DataSentakuCoreTest, AGreyRowIsAcceptedInType3AndRefusedWithMessage4113InType0) {
   auto type3 = Opened("SyoriType=3");
   EXPECT_TRUE(type3->Select(RowOf(*type3, "4")));
