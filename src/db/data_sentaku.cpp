@@ -7,6 +7,7 @@
 #include "db/err_fb_access.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
+#include "db/server_data_list.h"
 
 namespace suirei::db {
 namespace {
@@ -78,7 +79,11 @@ std::string LinkProgramParamLines() {
 TDataSentaku::TDataSentaku(TDM& dm, int dataListCnt)
     : dm_(dm),
       list_(std::make_unique<TDataSentakuListCtl>(dm, dataListCnt)),
-      info_(std::make_unique<TDataInfomation>(dm)) {}
+      server_(std::make_unique<TServerDataList>(dm, *list_)),
+      info_(std::make_unique<TDataInfomation>(dm)) {
+  // Client/server operation has no shared server of its own.
+  if (dm.Sys().NetMode == 0) list_->SetServerLists(server_.get());
+}
 
 TDataSentaku::~TDataSentaku() = default;
 

@@ -22,6 +22,7 @@
 namespace suirei::db {
 
 class TDM;
+class TServerDataList;
 
 // The process name under which the program starts the data selection.
 inline constexpr const char* kDataSentakuModuleName = "RkDataSenkaku";
@@ -165,6 +166,7 @@ class TDataSentaku {
 
   TDM& dm_;
   std::unique_ptr<TDataSentakuListCtl> list_;
+  std::unique_ptr<TServerDataList> server_;  // keeps the shared-server list in line with a row
   std::unique_ptr<TDataInfomation> info_;
   TDataSentakuParams params_;
   TDataKensakuRec conditions_;

@@ -210,6 +210,7 @@ void TDataSentakuBox::BuildWindow() {
   txtIncSerch_->hide();
 
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column > 6) return;  // the icon columns do not sort
     FillGrid(model_->SortByColumn(column, CurrentRow()));
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Select(); });

@@ -223,6 +223,9 @@ TEST_F(DataSentakuBoxTest, InClientServerOperationTheLockCellLocksAndUnlocksTheR
   EXPECT_TRUE(Grid().isColumnHidden(8));
   EXPECT_FALSE(box_->findChild<QCheckBox*>("cboxAutoKyoyu")->isVisible());
   EXPECT_TRUE(box_->findChild<QWidget*>("pnlDataPlace")->isVisible());
+  Grid().setCurrentCell(2, 1);
+  ClickHeader(7);
+  EXPECT_EQ(Grid().currentRow(), 2) << "the lock column's header does not sort";
   const int row = RowWithCode("0001");
   QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(row, 7));
   EXPECT_EQ(QueryText(SysDb(), "SELECT DATALOCK FROM DATALIST WHERE REC=1"), "9999");
