@@ -137,7 +137,8 @@ void TDataSentaku::LoadStoredConditions() {
     ReportFailure(dm_, e, "TDataSentakuBox.GetKensakuJyoken", "検索条件の取得に失敗しました。");
   }
   conditions_ = params_.JyokenSet ? params_.Conditions : stored;
-  conditions_.SortCol = stored.SortCol < 0 || stored.SortCol > 6 ? 0 : stored.SortCol;
+  // A column the grid does not sort by lists in REC order (SortKindOfColumn).
+  conditions_.SortCol = stored.SortCol;
   conditions_.SortType = stored.SortType == 1 ? 1 : 0;
 }
 

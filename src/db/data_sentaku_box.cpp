@@ -47,7 +47,7 @@ constexpr int kGreyText = 8421504;
 constexpr int kServerAlternateRow = 16773345;
 constexpr int kServerSelection = 8404992;
 
-QStringList CellTexts(const TDataSentakuRow& row, int childIndex) {
+QStringList CellTexts(const TDataSentakuRow& row, int recordIndex, int childIndex) {
   const TDataListRec& rec = *row.rec;
   QStringList cells;
   cells << (row.child ? QString() : QString::number(rec.REC));
@@ -63,7 +63,7 @@ QStringList CellTexts(const TDataSentakuRow& row, int childIndex) {
   cells << ProductText(DataVersionText(rec));
   cells << QString::number(row.greyed ? 1 : 0);
   cells << QString::number(rec.GASSAN);
-  cells << QString();
+  cells << QString::number(recordIndex);
   cells << QString::number(childIndex);
   cells << QString::number(row.damaged ? 1 : rec.DATA_STATUS);
   return cells;
@@ -271,11 +271,16 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
     grid_->horizontalHeaderItem(c)->setText(caption);
   }
   const QIcon shared = style()->standardIcon(QStyle::SP_DriveNetIcon);
+  const std::vector<TDataSentakuRec>& loaded = model_->List().Rows();
+  int recordIndex = 0;
   int childIndex = 0;
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const TDataSentakuRow& row = rows[r];
     childIndex = row.child ? childIndex + 1 : 0;
-    const QStringList cells = CellTexts(row, childIndex);
+    // A parent row points into the loaded list; its members follow it.
+    if (!row.child)
+      recordIndex = static_cast<int>(static_cast<const TDataSentakuRec*>(row.rec) - loaded.data());
+    const QStringList cells = CellTexts(row, recordIndex, childIndex);
     const QColor background =
         wizard::WindowsColor(r % 2 == 1 ? colors_.AlternateRow : colors_.Background);
     for (int c = 0; c < kColumnCount; ++c) {

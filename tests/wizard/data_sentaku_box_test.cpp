@@ -77,6 +77,8 @@ TEST_F(DataSentakuBoxTest, TheGridShowsTheRowsWithTheirMarksAndOnlyTheKeysOfASel
   EXPECT_EQ(Cell(0, 3), "25 期");
   EXPECT_EQ(Cell(5, 0), "") << "a member has no number";
   EXPECT_EQ(Cell(5, 2), "01 支店一");
+  EXPECT_EQ(Cell(6, 14), "6") << "the parent's place in the loaded list, hidden rows counted";
+  EXPECT_EQ(Cell(6, 15), "2") << "the second member";
   for (int c : {7, 9, 10, 11, 12, 13, 14, 15, 16}) EXPECT_TRUE(Grid().isColumnHidden(c)) << c;
   EXPECT_FALSE(Grid().isColumnHidden(8)) << "the share column of standalone operation";
 

@@ -70,8 +70,11 @@ inline std::string SentakuDescription() {
 
 class DataSentakuTest : public DmTest {
  protected:
-  void SetUp() override {
-    OpenDescription("data-sentaku", SentakuDescription());
+  void SetUp() override { OpenSentaku("inst"); }
+
+  // `root` names the installation's folder.
+  void OpenSentaku(const std::string& root) {
+    OpenDescription("data-sentaku", SentakuDescription(), 1, root);
     ASSERT_TRUE(dm_->fnAccDefConnected("", true));
     // As the logon does: the operator's settings row, then the data set the test starts from.
     ASSERT_TRUE(dm_->fnGetSysDef());

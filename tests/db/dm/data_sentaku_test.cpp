@@ -105,6 +105,19 @@ TEST_F(DataSentakuCoreTest, ThisProgramSeesTheCorporationsOfVersion8WithMembersB
   EXPECT_FALSE(all->Rows()[RowOf(*all, "1")].greyed);
 }
 
+TEST_F(DataSentakuCoreTest, TheOperatorsStoredConditionsApplyUnlessTheCallerHandsItsOwn) {
+  // Individuals only, sorted by a column the grid does not have.
+  ExecSql(SysDb(), "INSERT INTO KENSAKUJYOKEN (OPCODE,LISTTYPE,JYOKENUSE,DATATYPE,CODETYPE,"
+                   "SORTCOL,SORTTYPE) VALUES (100009999,0,1,2,0,9,1)");
+  auto stored = Opened("SyoriType=3");
+  EXPECT_THAT(Keys(*stored), ElementsAre("2"));
+  auto own = Opened();
+  EXPECT_THAT(Keys(*own), ElementsAre("8", "7", "7-1", "7-2", "6", "5", "3", "1"))
+      << "list order, in the stored direction, for a column the grid does not sort by";
+  own->SortByColumn(1, 0);
+  EXPECT_FALSE(own->Descending()) << "a header click sorts its column ascending";
+}
+
 TEST_F(DataSentakuCoreTest, HeaderClicksSortAndTheOrderIsKeptForTheOperator) {
   auto selection = Opened();
   const int chosen = RowOf(*selection, "3");
@@ -344,6 +357,31 @@ TEST_F(DataSentakuCoreTest, InClientServerOperationTheListsLockDecidesAndTheLock
 
   selection->Close();
   EXPECT_EQ(sys_.ServerDataPlace, 0) << "the data place of the window: the main list";
+}
+
+// The same installation in a folder whose name holds Japanese, blanks and both quotes.
+class DataSentakuQuotedPathTest : public DataSentakuCoreTest {
+ protected:
+  void SetUp() override { OpenSentaku("翠嶺 \"引用\" 'x'"); }
+};
+
+TEST_F(DataSentakuQuotedPathTest, EveryStepWorksOnFoldersWithQuotesAndNamesWithThem) {
+  sys_.DataDir = DataFolder(3);
+  auto selection = Opened();
+  ASSERT_EQ(opened_, 1);
+  selection->ApplyDetails(RowOf(*selection, "5"), {"O'Brien \"本社\"", false, true});
+  EXPECT_EQ(QueryText(SysDb(), "SELECT ENTTEXT FROM DATALIST WHERE REC=5"), "O'Brien \"本社\"");
+  EXPECT_EQ(IniValue(InfoFile(5), "DATAINFO", "DATALISTNAME"), "O'Brien \"本社\"");
+  EXPECT_TRUE(selection->RefreshList());
+  EXPECT_EQ(QueryText(SysDb(), "SELECT ENTTEXT FROM DATALIST WHERE REC=5"), "O'Brien \"本社\"")
+      << "the refresh keeps the list name the information file holds";
+  EXPECT_TRUE(selection->Select(RowOf(*selection, "5")));
+  EXPECT_EQ(sys_.DataDir, DataFolder(5));
+  sys_.DataDir = "elsewhere";
+  selection->Cancel();
+  EXPECT_EQ(sys_.DataDir, DataFolder(3));
+  selection->Close();
+  EXPECT_EQ(user_.messages.size(), 1u) << "only the refresh's question";
 }
 
 }  // namespace
