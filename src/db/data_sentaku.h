@@ -162,6 +162,9 @@ class TDataSentaku {
   bool StatusAccepted(const std::string& folder, int row);
   void ShowStatusBox(const std::string& folder, const TDataInfomationRec& info,
                      const char* caption, const std::string& mainText);
+  bool HasInfoFile(const std::string& folder) const;
+  // The information file records the data set as damaged (standalone).
+  bool RecordedBroken(const std::string& folder) const;
   void MarkDamaged(int row);
 
   TDM& dm_;

@@ -88,10 +88,13 @@ bool TDataSentaku::FolderAccepted(const std::string& folder, int row) {
 }
 
 bool TDataSentaku::StatusAccepted(const std::string& folder, int row) {
+  const bool hadInfoFile = HasInfoFile(folder);
   TDataInfomationRec info;
   if (!info_->ReadIniFile(folder, info)) info.STATUS = kStatusUnknown;
   if (info.STATUS == kStatusFree || (NetMode() == 1 && info.STATUS == kStatusInUse)) return true;
-  if (info.STATUS == kStatusBroken) MarkDamaged(row);
+  // Without its information file the read opened the database; a damage the check found there
+  // is recorded in the file it leaves behind.
+  if (info.STATUS == kStatusBroken || (!hadInfoFile && RecordedBroken(folder))) MarkDamaged(row);
   if (info.STATUS == kStatusUnknown || info.STATUS == kStatusBroken) return false;
   std::string text = "このデータは、" + DataStatusName(info.STATUS) + "のため処理が行えません。";
   if (info.STATUS == kStatusInUse)
@@ -109,6 +112,22 @@ void TDataSentaku::ShowStatusBox(const std::string& folder, const TDataInfomatio
                  "【オペレータ名】", blank + info.OPERATOR});
   box.Caption = caption;
   dm_.User().ShowMessageBox(box);
+}
+
+bool TDataSentaku::HasInfoFile(const std::string& folder) const {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(folder + "/" + dm_.Settings().dataIniFile, ignored);
+}
+
+bool TDataSentaku::RecordedBroken(const std::string& folder) const {
+  if (NetMode() != 0 || !HasInfoFile(folder)) return false;
+  TDataInfomationRec info;
+  try {
+    info_->ReadIniSections(folder, info);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return info.STATUS == kStatusBroken;
 }
 
 void TDataSentaku::MarkDamaged(int row) {

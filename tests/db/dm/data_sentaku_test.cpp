@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data_sentaku_fixture.h"
+#include "db/data_broken_mark.h"
+#include "db/host_hooks.h"
 #include "text/ini_file.h"
 
 namespace suirei::db::testing {
@@ -204,6 +207,26 @@ TEST_F(DataSentakuCoreTest, AChoiceIsRefusedForEveryReasonAndAcceptedOtherwise) 
   EXPECT_THAT(user_.messages[0].text,
               AllOf(HasSubstr("【データフォルダ】\r　" + DataFolder(5)), HasSubstr("【オペレータ】\r　10\r"),
                     HasSubstr("【オペレータ名】\r　経理担当")));
+}
+
+TEST_F(DataSentakuCoreTest, ADataSetFoundDamagedWhileItsStatusIsReadIsMarkedAtOnce) {
+  // No information file yet, so reading the status opens the database, whose header is gone.
+  fs::remove(InfoFile(1));
+  {
+    std::fstream io(UserDb(1), std::ios::in | std::ios::out | std::ios::binary);
+    io.write(std::string(4096, '\x5A').data(), 4096);
+  }
+  sys_.DataCheck = 1;
+  OnDataCheck() = [this](const std::string&, const std::string& folder, bool) {
+    MarkDataBroken(*dm_, folder);
+    return 0;
+  };
+  auto selection = Opened();
+  const int row = RowOf(*selection, "1");
+  EXPECT_FALSE(selection->Select(row));
+  EXPECT_EQ(selection->F12Caption(row), "F12:");
+  EXPECT_FALSE(selection->Select(row)) << "marked: the key does nothing any more";
+  EXPECT_EQ(sys_.DataDir, DataFolder(1));
 }
 
 TEST_F(DataSentakuCoreTest, SharingAutomaticallyLetsTheSharedRowThroughToItsFolderCheck) {
