@@ -336,6 +336,20 @@ TEST_F(DataSentakuCoreTest, TheDetailsChangeTheListNameTheUpdateLockAndClearASta
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 
+TEST_F(DataSentakuCoreTest, TheDetailsCheckARowForDamageUnlessItIsMarkedAlready) {
+  sys_.DataCheck = 1;
+  std::vector<std::string> checked;
+  OnDataCheck() = [&](const std::string&, const std::string& folder, bool quiet) {
+    checked.push_back(folder + (quiet ? " quiet" : " told"));
+    return folder == DataFolder(3) ? 0 : 1;
+  };
+  auto selection = Opened();
+  ASSERT_TRUE(selection->Details(RowOf(*selection, "3")).has_value());
+  ASSERT_TRUE(selection->Details(RowOf(*selection, "6")).has_value());
+  EXPECT_THAT(checked, ElementsAre(DataFolder(3) + " told")) << "the damaged row is not checked";
+  EXPECT_EQ(selection->F12Caption(RowOf(*selection, "3")), "F12:") << "found damaged: marked";
+}
+
 TEST_F(DataSentakuCoreTest, TheRefreshAsksFirstThenRewritesTheRowsFromTheirDataSets) {
   ExecSql(SysDb(), "UPDATE DATALIST SET SHOUGOU='古い名前',NENDO=1 WHERE REC=1");
   auto selection = Opened();
