@@ -65,7 +65,8 @@ TDataSentakuParams ParseDataSentakuParams(const std::string& lines) {
     if (end == std::string::npos) end = lines.size();
     const std::string line = lines.substr(start, end - start);
     const std::size_t equals = line.find('=');
-    if (equals != std::string::npos) TakeParameter(params, line.substr(0, equals), line.substr(equals + 1));
+    if (equals != std::string::npos)
+      TakeParameter(params, line.substr(0, equals), line.substr(equals + 1));
     start = end + 1;
   }
   params.Conditions.Use = params.JyokenSet;

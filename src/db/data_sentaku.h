@@ -134,6 +134,9 @@ class TDataSentaku {
   // The button "更新": asks, then re-reads every folder's information and its list row.
   bool RefreshList();
 
+  // Whether "共有取得" acts on the row: with automatic sharing off, on a row held on the shared
+  // server or on a free row a shared area may go to (standalone).
+  bool SharedByHand(int row) const;
   // "共有取得" on a row held on the shared server (true when taken).
   bool ReceiveShare(int row);
 

@@ -297,7 +297,8 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
     if (row.locked) grid_->item(r, kLockColumn)->setText(QStringLiteral("鍵"));
     if (row.heldOnServer) grid_->item(r, kShareColumn)->setIcon(shared);
   }
-  if (!rows.empty()) grid_->setCurrentCell(std::clamp(focus.value_or(0), 0, grid_->rowCount() - 1), 1);
+  if (!rows.empty())
+    grid_->setCurrentCell(std::clamp(focus.value_or(0), 0, grid_->rowCount() - 1), 1);
   ShowKeys();
 }
 
@@ -311,9 +312,7 @@ void TDataSentakuBox::ShowKeys() {
   // F1 to F8 belong to the accounting product's data management.
   for (int key = 1; key <= 8; ++key) keys_->SetCaption(key, QString());
   keys_->SetCaption(12, ProductText(model_->F12Caption(CurrentRow())));
-  const int row = CurrentRow();
-  btnKyoyuGet_->setEnabled(row >= 0 && !model_->AutoShare() &&
-                           (model_->Rows()[row].heldOnServer || model_->Rows()[row].rec->ENTTEXT.empty()));
+  btnKyoyuGet_->setEnabled(model_->SharedByHand(CurrentRow()));
 }
 
 void TDataSentakuBox::OnKey(int key) {

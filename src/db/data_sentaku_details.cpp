@@ -116,6 +116,11 @@ bool TDataSentaku::RefreshList() {
   return Load();
 }
 
+bool TDataSentaku::SharedByHand(int row) const {
+  if (NetMode() != 0 || !IsRow(row) || AutoShare()) return false;
+  return rows_[row].heldOnServer || rows_[row].rec->ENTTEXT.empty();
+}
+
 bool TDataSentaku::ReceiveShare(int row) {
   if (NetMode() != 0 || !IsRow(row) || !rows_[row].heldOnServer) return false;
   if (!Confirmed(dm_, "共有データの取得を行います。よろしいですか？")) return false;
