@@ -101,7 +101,7 @@ TEST_F(DataSentakuBoxTest, TheGridShowsTheRowsWithTheirMarksAndOnlyTheKeysOfASel
 
 TEST_F(DataSentakuBoxTest, AnUpdateLockedDataSetThatNeedsAnUpdateIsWrittenInGrey) {
   Open("SyoriType=3");
-  ASSERT_EQ(Grid().rowCount(), 10);
+  ASSERT_EQ(Grid().rowCount(), 11);
   EXPECT_EQ(Grid().item(RowWithCode("1204"), 2)->foreground().color(), QColor(128, 128, 128));
   EXPECT_EQ(Cell(RowWithCode("1204"), 12), "1");
   EXPECT_NE(Grid().item(RowWithCode("0001"), 2)->foreground().color(), QColor(128, 128, 128));
@@ -249,6 +249,54 @@ TEST_F(DataSentakuBoxTest, TheModuleRefusesAProcessingTypeOutOfRangeAndOtherwise
       [](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(result, TDataSentaku::kResultCancelled);
   EXPECT_EQ(sys_.DataDir, DataFolder(1)) << "the data set of the opening, checked again";
+}
+
+// A shared data area "ledorazaimu" on a network drive of this machine with one data area.
+class DataSentakuShareBoxTest : public DataSentakuBoxTest {
+ protected:
+  void SetUp() override {
+    DataSentakuBoxTest::SetUp();
+    appdata_ = std::make_unique<testkit::ScopedEnv>("SUIREI_COMMON_APPDATA", scratch_ / "appdata");
+    drives_ = std::make_unique<testkit::ScopedEnv>("SUIREI_NETWORK_DRIVES", scratch_ / "net");
+    std::filesystem::create_directories(Area().parent_path());
+    std::filesystem::copy(DataFolder(1), Area(), std::filesystem::copy_options::recursive);
+  }
+  std::filesystem::path Area() const { return scratch_ / "net" / "ledorazaimu" / "sv0001"; }
+
+  std::unique_ptr<testkit::ScopedEnv> appdata_, drives_;
+};
+
+TEST_F(DataSentakuShareBoxTest, AFreeRowTakesASharedAreaChosenInTheSharedDataSelection) {
+  Open("SyoriType=3");
+  auto* get = box_->findChild<QToolButton*>("btnKyoyuGet");
+  Grid().setCurrentCell(RowWithCode("0001"), 1);
+  EXPECT_FALSE(get->isEnabled()) << "a row with its own data set";
+  const int free = Grid().rowCount() - 1;
+  Grid().setCurrentCell(free, 1);
+  ASSERT_TRUE(get->isEnabled());
+  QString title;
+  testkit::RunModal(
+      [&] {
+        QTest::mouseClick(get, Qt::LeftButton);
+        return 0;
+      },
+      [&](QWidget& servers) {
+        title = servers.windowTitle();
+        auto* grid = servers.findChild<QTableWidget*>("PerfectGrid1");
+        grid->setCurrentCell(0, 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+      });
+  EXPECT_EQ(title, "共有データの選択");
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, "共有データの取得を行います。よろしいですか？");
+  EXPECT_EQ(QueryText(SysDb(), "SELECT PASNAME||'/'||NETDRIVE||'/'||KYOYULOCK FROM DATALIST "
+                               "WHERE REC=9"),
+            Area().string() + "/1/1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder(1) + "/../0009/ldacc.fdb"));
+  const int row = Grid().currentRow();
+  EXPECT_EQ(Cell(row, 0), "9");
+  EXPECT_EQ(Cell(row, 2), "翠嶺工業") << "the row takes the area's data set";
+  EXPECT_EQ(Key(12), "F12:選択");
 }
 
 }  // namespace

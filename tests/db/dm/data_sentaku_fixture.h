@@ -1,6 +1,6 @@
 #pragma once
 // An office group whose list holds one data set of every kind the data selection treats on its
-// own: a plain corporation, an individual and a data set of version 7 (both outside this
+// own: a free row, a plain corporation, an individual and a data set of version 7 (both outside this
 // program's conditions, the latter update-locked), a medical corporation, a data set in use by
 // another operator, a damaged one, a consolidated parent with two members and a shared data set
 // that lies on the shared server. The codes differ so that the code search can tell them apart.
@@ -21,6 +21,7 @@ namespace suirei::db::testing {
 //  6: 1202 破損商事 (1, 8.0.0)              damaged
 //  7: 0007 連結親 (1, 8.0.0)                consolidated, members 01 支店一 and 02 支店二
 //  8: 0008 共有分 (1, 8.0.0)                on the shared server, not taken (no folder)
+//  9: a free row (no folder)
 // A data set of its own folder (or, with `rec` 0, a member numbered `rowno`) with one account.
 inline nlohmann::json SentakuDataSet(int rec, int rowno, const char* code, const char* name,
                                      int dataType, int nendo, const char* version) {
@@ -64,7 +65,8 @@ inline std::string SentakuDescription() {
       {"columns", {"REC", "ENTTEXT", "SHOUGOU", "DATACODE", "DATATYPE", "CODETYPE", "NENDO",
                    "KISHU", "KIMATU", "PASNAME", "NETDRIVE", "KYOYULOCK", "VER_MAJOR"}},
       {"rows", {{8, "共有分", "共有分株式会社", "0008", 1, 1, 6, "2024-04-01", "2025-03-31",
-                 "{SYSDIR}/share/sv0001", 1, 0, 8}}}};
+                 "{SYSDIR}/share/sv0001", 1, 0, 8},
+                {9, "", "", "", 0, 0, 0, nullptr, nullptr, "{SYSDIR}/0009", 0, 0, 0}}}};
   return description.dump();
 }
 

@@ -103,7 +103,7 @@ TEST_F(DataSentakuCoreTest, ThisProgramSeesTheCorporationsOfVersion8WithMembersB
   // Without conditions of its own the operator's (none stored) apply: every row, the version 7
   // data set greyed.
   auto all = Opened("SyoriType=3");
-  EXPECT_THAT(Keys(*all), ElementsAre("1", "2", "3", "4", "5", "6", "7", "7-1", "7-2", "8"));
+  EXPECT_THAT(Keys(*all), ElementsAre("1", "2", "3", "4", "5", "6", "7", "7-1", "7-2", "8", "9"));
   EXPECT_TRUE(all->Rows()[RowOf(*all, "4")].greyed);
   EXPECT_FALSE(all->Rows()[RowOf(*all, "1")].greyed);
 }
