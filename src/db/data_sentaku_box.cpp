@@ -56,7 +56,8 @@ QStringList CellTexts(const TDataSentakuRow& row, int recordIndex, int childInde
   cells << (rec.NENDO != 0 ? QStringLiteral("%1 期").arg(rec.NENDO) : QString());
   cells << ProductText(rec.PeriodText);
   cells << ProductText(rec.LocalFolder);
-  cells << ProductText(DataVersionText(rec));
+  // A free row holds no data set, so no version either.
+  cells << (rec.ENTTEXT.empty() ? QString() : ProductText(DataVersionText(rec)));
   cells << QString() << QString();
   cells << QString::number(rec.DATALOCK);
   cells << QString::number(rec.KYOYULOCK == 1 ? 1 : 0);

@@ -105,6 +105,7 @@ TEST_F(DataSentakuBoxTest, AnUpdateLockedDataSetThatNeedsAnUpdateIsWrittenInGrey
   EXPECT_EQ(Grid().item(RowWithCode("1204"), 2)->foreground().color(), QColor(128, 128, 128));
   EXPECT_EQ(Cell(RowWithCode("1204"), 12), "1");
   EXPECT_NE(Grid().item(RowWithCode("0001"), 2)->foreground().color(), QColor(128, 128, 128));
+  EXPECT_EQ(Cell(10, 6), "") << "a free row has no version";
   testkit::SaveScreenshot(*box_, "data_sentaku_box_all_rows");
 }
 
