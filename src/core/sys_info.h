@@ -12,6 +12,7 @@ struct TSysInfo {
   std::string HostName;  // "127.0.0.1" means this computer
   std::string SysDir;    // folder of the system database on the host
   std::string DataDir;   // folder of the selected company data set
+  std::string DataListPath;  // the list's folder (PASNAME) of the row the data selection chose
   std::string DbUser;
   std::string DbPassword;
   bool GoGlobal = false;  // remote-desktop operation

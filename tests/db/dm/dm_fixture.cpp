@@ -87,6 +87,17 @@ zaimudb::InstallationLayout CopyOfSample(const std::string& sample, const fs::pa
   return zaimudb::InstallationLayout(target);
 }
 
+namespace {
+
+// A text literal of the SQL: a quote inside is doubled.
+std::string SqlText(const std::string& text) {
+  std::string literal = "'";
+  for (char c : text) literal += c == '\'' ? std::string("''") : std::string(1, c);
+  return literal + "'";
+}
+
+}  // namespace
+
 zaimudb::InstallationLayout CopyOfDescription(const std::string& name, const std::string& json,
                                               const fs::path& target) {
   const fs::path cached =
@@ -97,8 +108,8 @@ zaimudb::InstallationLayout CopyOfDescription(const std::string& name, const std
   const std::string database = (layout.sysDir / "ldaccdef.fdb").string();
   for (const char* table : {"DATALIST", "DATALIST_EX", "CHILD_DATALIST", "SERVERDATALIST",
                             "CHILD_SERVERDATALIST"})
-    ExecSql(database, std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
-                          cached.string() + "','" + target.string() + "')");
+    ExecSql(database, std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME," +
+                          SqlText(cached.string()) + "," + SqlText(target.string()) + ")");
   return layout;
 }
 
@@ -138,9 +149,10 @@ void DmTest::Open(const std::string& sample, int rec, const std::string& root) {
   CreateModule(rec);
 }
 
-void DmTest::OpenDescription(const std::string& name, const std::string& json, int rec) {
+void DmTest::OpenDescription(const std::string& name, const std::string& json, int rec,
+                             const std::string& root) {
   layout_ =
-      std::make_unique<zaimudb::InstallationLayout>(CopyOfDescription(name, json, scratch_ / "inst"));
+      std::make_unique<zaimudb::InstallationLayout>(CopyOfDescription(name, json, scratch_ / root));
   CreateModule(rec);
 }
 

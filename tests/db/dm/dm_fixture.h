@@ -48,7 +48,8 @@ class DmTest : public ::testing::Test {
             const std::string& root = "inst");
 
   // The same on an installation built from a description (see CopyOfDescription).
-  void OpenDescription(const std::string& name, const std::string& json, int rec = 1);
+  void OpenDescription(const std::string& name, const std::string& json, int rec = 1,
+                       const std::string& root = "inst");
 
   std::string SysDb() const { return (layout_->sysDir / "ldaccdef.fdb").string(); }
   std::string DataFolder(int rec = 1) const { return layout_->DataFolder(rec).string(); }
