@@ -1,0 +1,126 @@
+#include "wizard/wizard_program.h"
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/data_check_hook.h"
+#include "app/link_run.h"
+#include "app/module_settings.h"
+#include "app/startup.h"
+#include "app/syori_modules.h"
+#include "db/data_module.h"
+#include "db/data_sentaku.h"
+#include "db/data_sentaku_box.h"
+#include "db/logon_box.h"
+#include "link/link_settings_file.h"
+#include "platform/folders.h"
+#include "platform/parent_window.h"
+#include "wizard/anime_progress_dialog.h"
+#include "wizard/main_form.h"
+#include "wizard/product_text.h"
+#include "wizard/qt_user_port.h"
+
+namespace suirei::wizard {
+namespace {
+
+constexpr int kNotStarted = 2;
+
+// A long step under the progress window, over the wizard.
+void RunWithProgress(QWidget* owner, const QString& caption, const QString& text,
+                     const std::function<void()>& step) {
+  TxAnimeProgressDialog progress;
+  progress.SetCaption(CoreText(caption));
+  progress.SetInfoLabel(CoreText(text));
+  progress.SetAviFile(ProgressAnimationPath());
+  progress.SetCancelBtnShow(false);
+  progress.Execute(owner);
+  step();
+}
+
+// The logon at the first showing, then the operator's settings and the era table. False when
+// the program must end.
+bool LogOn(db::TDM& dm, const app::MainFormState& state, app::TLinkRun& run, QWidget* form) {
+  db::TLogonBoxSetup setup;
+  setup.connectionIni = state.environment.connectionIniPath;
+  setup.terminalName = state.environment.terminalName;
+  setup.serverDir = state.appInfo.Zaimu.ServerDir;
+  setup.serverTempDir = state.appInfo.Zaimu.ServerTempDir;
+  db::TLogonBox logon(dm, setup, form);
+  if (!logon.Ready() || logon.exec() != QDialog::Accepted) {
+    dm.IBDatabaseDEF.ForceClose();
+    return false;
+  }
+  if (!dm.fnGetSysDef()) {
+    dm.DeleteLogonInfo();
+    return false;
+  }
+  dm.LoadGengo();
+  run.SetLoggedOn();
+  return true;
+}
+
+int RunWizard(app::MainFormState& state, TQtUserPort& user) {
+  db::TDM dm(app::ModuleSettings(state.environment), user);
+  app::InstallDataCheckHook(dm);
+  app::TLinkRun run(dm, *state.exporter, link::WorkingFilePath(state.environment.workTempDir));
+  run.EnableSharedDataSteps(state.environment.dataListCnt);
+  run.SetLaunchedByParent(state.launch.launchedByParent);
+
+  TForm1 form(state, dm, run, TMainFormPorts{});
+  // The data selection is a processing module, started by name through the module start hook.
+  app::InstallSyoriKidouHook(user);
+  app::RegisterSyoriModule(
+      db::kDataSentakuModuleName, [&](const std::vector<std::string>& lines, bool) {
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+        return db::RunDataSentakuModule(dm, state.environment.dataListCnt, state.appInfo.Zaimu.ShareDir,
+                                        text, &form);
+      });
+  form.SetPorts(TMainFormPorts{
+      [] { return app::RunDataSelectionModule(); },
+      [&form](const QString& caption, const QString& text, const std::function<void()>& step) {
+        RunWithProgress(&form, caption, text, step);
+      }});
+  form.setWindowTitle(ProductText(state.exporter->caption));
+  user.SetParentWindow(&form);
+
+  platform::ParentWindow parent(state.launch.parentHandle);
+  form.OnShown = [&] { parent.MarkTransient(static_cast<std::uint32_t>(form.winId())); };
+  form.show();
+  QApplication::processEvents();
+  if (LogOn(dm, state, run, &form)) form.exec();
+  form.hide();
+
+  run.Shutdown();
+  app::RemoveSyoriKidouHook();
+  app::ClearSyoriModules();
+  app::RemoveDataCheckHook();
+  try {
+    state.exporter->Close();  // remembers the file in the tax-form application's settings
+  } catch (const std::exception& error) {
+    user.ShowMessage(MessageKind::Warning, error.what(), MessageButtons::Ok);
+  }
+  parent.NotifyExit(state.launch.messageNo, state.launch.messageParam, state.returnCode);
+  return state.returnCode;
+}
+
+}  // namespace
+
+int RunWizardProgram(int argc, char** argv) {
+  TQtUserPort user;
+  const auto mutex = app::TakeInstanceMutex(user);
+  if (!mutex) return kNotStarted;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::unique_ptr<app::MainFormState> state =
+      app::CreateMainFormState(args, platform::ExecutableDir(), user);
+  if (!state) return kNotStarted;
+  if (!app::RunStartupInitialisation(state->appInfo, platform::ExecutableDir(),
+                                     state->environment, SysInfo(), user))
+    return kNotStarted;
+  QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+  return RunWizard(*state, user);
+}
+
+}  // namespace suirei::wizard
