@@ -20,6 +20,7 @@
 #include "db/data_sentaku.h"
 #include "db/server_sentaku_box.h"
 #include "wizard/function_key_bar.h"
+#include "wizard/incremental_search.h"
 #include "wizard/product_text.h"
 
 namespace suirei::db {
@@ -41,7 +42,6 @@ constexpr Column kColumns[] = {
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 constexpr int kLockColumn = 7;
 constexpr int kShareColumn = 8;
-constexpr int kMaxSearchText = 8;
 constexpr int kGreyText = 8421504;
 // Client/server operation paints every other row and the selection in its own colours.
 constexpr int kServerAlternateRow = 16773345;
@@ -95,8 +95,6 @@ TDataSentakuBox::TDataSentakuBox(TDM& dm, int dataListCnt, std::string shareDir,
   }
   setWindowTitle(ProductText(model_->Caption()));
   BuildWindow();
-  searchTimer_.setSingleShot(true);
-  connect(&searchTimer_, &QTimer::timeout, this, [this] { SearchTyped(); });
 }
 
 TDataSentakuBox::~TDataSentakuBox() = default;
@@ -201,14 +199,11 @@ void TDataSentakuBox::BuildWindow() {
   setMinimumSize(992, 566);
 
   // Floats above the grid's top edge while a code is typed.
-  txtIncSerch_ = new QLineEdit(this);
-  txtIncSerch_->setObjectName(QStringLiteral("txtIncSerch"));
-  txtIncSerch_->setMaxLength(kMaxSearchText);
-  txtIncSerch_->setReadOnly(true);
-  txtIncSerch_->setFocusPolicy(Qt::NoFocus);
-  txtIncSerch_->setFixedWidth(txtIncSerch_->fontMetrics().horizontalAdvance(QStringLiteral("W")) *
-                                  kMaxSearchText + 12);
-  txtIncSerch_->hide();
+  search_ = new wizard::TIncrementalSearch(this);
+  search_->OnSearch = [this](const QString& typed) {
+    const std::optional<int> row = model_->FindByCode(wizard::CoreText(typed), CurrentRow());
+    if (row) grid_->setCurrentCell(*row, 1);
+  };
 
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column > 6) return;  // the icon columns do not sort
@@ -375,7 +370,8 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
     const QString text = key->text();
     if (text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F &&
         !model_->Rows().empty()) {
-      TypeForSearch(text.toUpper());
+      PlaceSearchBox();
+      search_->Type(text.toUpper());
       return true;
     }
   }
@@ -384,30 +380,9 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
 
 // Typed characters gather; a moment after the last one the next row whose code starts with
 // them is selected. Each key gives the typist half a second more, up to one.
-void TDataSentakuBox::TypeForSearch(const QString& character) {
-  searchText_ += character;
-  if (searchText_.size() > kMaxSearchText) return;
-  txtIncSerch_->setText(searchText_);
-  PlaceSearchBox();
-  txtIncSerch_->show();
-  txtIncSerch_->raise();
-  searchTimer_.setInterval(std::min(1000, searchTimer_.interval() + 500));
-  searchTimer_.start();
-}
-
-void TDataSentakuBox::SearchTyped() {
-  const std::optional<int> row = model_->FindByCode(wizard::CoreText(searchText_), CurrentRow());
-  if (row) grid_->setCurrentCell(*row, 1);
-  searchTimer_.stop();
-  searchTimer_.setInterval(0);
-  searchText_.clear();
-  txtIncSerch_->clear();
-  txtIncSerch_->hide();
-}
-
 void TDataSentakuBox::PlaceSearchBox() {
   const QRect area = grid_->geometry();
-  txtIncSerch_->move(area.left() + area.width() / 10 + 4, area.top() - 12);
+  search_->Box()->move(area.left() + area.width() / 10 + 4, area.top() - 12);
 }
 
 void TDataSentakuBox::resizeEvent(QResizeEvent* event) {

@@ -8,19 +8,18 @@
 // without touching the grid or the keys.
 
 #include <QDialog>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
 namespace suirei::wizard {
 class FunctionKeyBar;
+class TIncrementalSearch;
 }
 
 namespace suirei::db {
@@ -71,8 +70,6 @@ class TDataSentakuBox : public QDialog {
   void Select();
   void ShowDetails();
   void GetSharedData();
-  void TypeForSearch(const QString& character);
-  void SearchTyped();
   void PlaceSearchBox();
 
   TDM& dm_;
@@ -87,12 +84,10 @@ class TDataSentakuBox : public QDialog {
   QToolButton* btnKyoyuPut_ = nullptr;
   QCheckBox* cboxAutoKyoyu_ = nullptr;
   QWidget* placePanel_ = nullptr;
-  QLineEdit* txtIncSerch_ = nullptr;
+  wizard::TIncrementalSearch* search_ = nullptr;
   QTableWidget* grid_ = nullptr;
   wizard::FunctionKeyBar* keys_ = nullptr;
   QLabel* hint_ = nullptr;
-  QTimer searchTimer_;
-  QString searchText_;
   bool closing_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "db/server_sentaku.h"
 #include "wizard/anime_progress_dialog.h"
 #include "wizard/function_key_bar.h"
+#include "wizard/incremental_search.h"
 #include "wizard/product_text.h"
 
 namespace suirei::db {
@@ -38,7 +39,6 @@ constexpr Column kColumns[] = {{"No", 40},           {"コード", 70},        {
                                {"バージョン", 90},   {"共有", 32}};
 constexpr int kFolderColumn = 5;
 constexpr int kShareColumn = 7;
-constexpr int kMaxSearchText = 8;
 
 // Colour values of the grid: light blue every other row, the focused row 804000.
 const QColor kOddRow(0xE6, 0xF2, 0xFF);
@@ -88,8 +88,6 @@ TServerSentakuBox::TServerSentakuBox(TDM& dm, const std::string& shareDir, QWidg
   setObjectName(QStringLiteral("ServerSentakuBox"));
   setWindowTitle(QStringLiteral("共有データの選択"));
   BuildWindow();
-  searchTimer_.setSingleShot(true);
-  connect(&searchTimer_, &QTimer::timeout, this, [this] { SearchTyped(); });
 }
 
 TServerSentakuBox::~TServerSentakuBox() = default;
@@ -107,14 +105,12 @@ QWidget* TServerSentakuBox::BuildTopBand() {
   cboxDataListUpdate_->setObjectName(QStringLiteral("cboxDataListUpdate"));
   layout->addWidget(cboxDataListUpdate_);
   layout->addStretch(1);
-  txtIncSerch_ = new QLineEdit(band);
-  txtIncSerch_->setObjectName(QStringLiteral("txtIncSerch"));
-  txtIncSerch_->setMaxLength(kMaxSearchText);
-  txtIncSerch_->setReadOnly(true);
-  txtIncSerch_->setFocusPolicy(Qt::NoFocus);
-  txtIncSerch_->setFixedWidth(90);
-  txtIncSerch_->hide();
-  layout->addWidget(txtIncSerch_);
+  search_ = new wizard::TIncrementalSearch(band);
+  search_->OnSearch = [this](const QString& typed) {
+    const std::optional<int> row = model_->FindByCode(wizard::CoreText(typed), CurrentRow());
+    if (row) grid_->setCurrentCell(*row, 1);
+  };
+  layout->addWidget(search_->Box());
   btnMount_ = SpeedButton("btnMount", "共有割当", band);
   btnSearchCancel_ = SpeedButton("btnSearchCancel", "検索解除", band);
   btnSearch_ = SpeedButton("btnSearch", "検索", band);
@@ -343,28 +339,11 @@ bool TServerSentakuBox::eventFilter(QObject* watched, QEvent* event) {
     }
     const QString text = key->text();
     if (text.size() == 1 && text[0].isLetterOrNumber() && text[0].unicode() < 0x80) {
-      TypeForSearch(text);
+      search_->Type(text);
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
-}
-
-// Letters and digits typed in the grid gather; a moment after the last one the next row whose
-// code starts with them is focused. Each key gives the typist half a second more, up to one.
-void TServerSentakuBox::TypeForSearch(const QString& text) {
-  if (txtIncSerch_->text().size() >= kMaxSearchText) return;
-  txtIncSerch_->setText(txtIncSerch_->text() + text);
-  txtIncSerch_->show();
-  searchTimer_.start(std::min(1000, static_cast<int>(txtIncSerch_->text().size()) * 500));
-}
-
-void TServerSentakuBox::SearchTyped() {
-  const std::optional<int> row =
-      model_->FindByCode(wizard::CoreText(txtIncSerch_->text()), CurrentRow());
-  if (row) grid_->setCurrentCell(*row, 1);
-  txtIncSerch_->clear();
-  txtIncSerch_->hide();
 }
 
 void TServerSentakuBox::reject() {

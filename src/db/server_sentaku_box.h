@@ -4,7 +4,6 @@
 // decisions live in TServerSentaku; this window shows its rows and passes the user's keys on.
 
 #include <QDialog>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPrinter;
 class QTextDocument;
 class QTableWidget;
@@ -20,6 +18,7 @@ class QToolButton;
 
 namespace suirei::wizard {
 class FunctionKeyBar;
+class TIncrementalSearch;
 }
 
 namespace suirei::db {
@@ -65,8 +64,6 @@ class TServerSentakuBox : public QDialog {
   void AddArea();
   void Select();
   void Print();
-  void TypeForSearch(const QString& text);
-  void SearchTyped();
 
   std::unique_ptr<TServerSentaku> model_;
   QComboBox* cmbDrive_ = nullptr;
@@ -76,11 +73,10 @@ class TServerSentakuBox : public QDialog {
   QToolButton* btnSearch_ = nullptr;
   QToolButton* btnDataInfo_ = nullptr;
   QToolButton* btnListUpdate_ = nullptr;
-  QLineEdit* txtIncSerch_ = nullptr;
+  wizard::TIncrementalSearch* search_ = nullptr;
   QTableWidget* grid_ = nullptr;
   wizard::FunctionKeyBar* keys_ = nullptr;
   QLabel* hint_ = nullptr;
-  QTimer searchTimer_;
   bool filling_ = false;
 };
 
