@@ -17,6 +17,7 @@
 #include "core/display_name.h"
 #include "db/data_module.h"
 #include "wizard/app_ini_create_box.h"
+#include "wizard/band_dialog.h"
 #include "wizard/product_text.h"
 
 namespace suirei::db {
@@ -54,29 +55,20 @@ TLogonBox::TLogonBox(TDM& dm, TLogonBoxSetup setup, QWidget* parent)
   serverSettings_ =
       new wizard::TAppIniCreateBox(connection_, dm_.Sys(), setup_.serverDir, dm_.User(), this);
 
-  okBtn_ = new QPushButton(QStringLiteral("OK"), this);
-  okBtn_->setObjectName(QStringLiteral("OKBtn"));
-  auto* cancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-  cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  auto* label1 = new QLabel(QString::fromUtf8(kDisplayName) + QStringLiteral(" を利用するには、"));
+  label1->setObjectName(QStringLiteral("Label1"));
+  auto* label2 = new QLabel(QStringLiteral("オペレータコードとパスワードを入力して下さい。"));
+  label2->setObjectName(QStringLiteral("Label2"));
+  auto* label3 = new QLabel;
+  label3->setObjectName(QStringLiteral("Label3"));
+  label3->setVisible(false);  // empty in this program
+  QWidget* band = wizard::DialogTopBand(this, QStyle::SP_ComputerIcon, {label1, label2, label3});
+  QWidget* operatorGroup = OperatorGroup();
+  QWidget* modeGroup = ModeGroup();
+  const wizard::TBandDialogButtons buttons = wizard::LayOutBandDialog(
+      *this, band, {operatorGroup, modeGroup}, "OKBtn", "CancelBtn", kDesignSize);
+  okBtn_ = buttons.ok;
   connect(okBtn_, &QPushButton::clicked, this, [this] { OkClick(); });
-  connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okBtn_);
-  buttons->addWidget(cancelBtn);
-
-  auto* body = new QVBoxLayout;
-  body->setContentsMargins(12, 8, 12, 12);
-  body->addWidget(OperatorGroup());
-  body->addWidget(ModeGroup());
-  body->addStretch();
-  body->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(TopBand());
-  layout->addLayout(body);
-  setFixedSize(sizeHint().expandedTo(kDesignSize));
 
   int lastMode = 0;
   try {
@@ -90,33 +82,6 @@ TLogonBox::TLogonBox(TDM& dm, TLogonBoxSetup setup, QWidget* parent)
 }
 
 TLogonBox::~TLogonBox() = default;
-
-QWidget* TLogonBox::TopBand() {
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette palette = band->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  band->setPalette(palette);
-  auto* icon = new QLabel(band);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-  auto* label1 = new QLabel(QString::fromUtf8(kDisplayName) + QStringLiteral(" を利用するには、"), band);
-  label1->setObjectName(QStringLiteral("Label1"));
-  auto* label2 = new QLabel(QStringLiteral("オペレータコードとパスワードを入力して下さい。"), band);
-  label2->setObjectName(QStringLiteral("Label2"));
-  auto* label3 = new QLabel(band);
-  label3->setObjectName(QStringLiteral("Label3"));
-  label3->setVisible(false);  // empty in this program
-  auto* lines = new QVBoxLayout;
-  lines->addWidget(label1);
-  lines->addWidget(label2);
-  lines->addWidget(label3);
-  auto* layout = new QHBoxLayout(band);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->addWidget(icon);
-  layout->addSpacing(8);
-  layout->addLayout(lines, 1);
-  return band;
-}
 
 QWidget* TLogonBox::OperatorGroup() {
   auto* group = new QGroupBox(this);

@@ -42,7 +42,6 @@ class TLogonBox final : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* TopBand();
   QWidget* OperatorGroup();
   QWidget* ModeGroup();
   void SelectMode(int mode);

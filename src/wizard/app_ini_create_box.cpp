@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/known_hosts.h"
+#include "wizard/band_dialog.h"
 #include "wizard/host_list_box.h"
 #include "wizard/product_text.h"
 
@@ -38,53 +39,15 @@ TAppIniCreateBox::TAppIniCreateBox(const app::ConnectionIni& connection, TSysInf
   setObjectName(QStringLiteral("TAppIniCreateBox"));
   setWindowTitle(QStringLiteral("データサーバーの設定"));
 
-  auto* btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  auto* btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  connect(btnOK, &QPushButton::clicked, this, [this] { OkClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-
-  auto* body = new QVBoxLayout;
-  body->setContentsMargins(12, 8, 12, 12);
-  body->addWidget(ServerGroup());
-  body->addStretch();
-  body->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(TopBand());
-  layout->addLayout(body);
-  // A fixed border as the product's, at least its design size, never cutting a text.
-  setFixedSize(sizeHint().expandedTo(kDesignSize));
-  ready_ = true;
-}
-
-QWidget* TAppIniCreateBox::TopBand() {
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette palette = band->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  band->setPalette(palette);
-  auto* icon = new QLabel(band);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
-  auto* label1 = new QLabel(QStringLiteral("データサーバーを利用するための設定をおこないます。"), band);
+  auto* label1 = new QLabel(QStringLiteral("データサーバーを利用するための設定をおこないます。"));
   label1->setObjectName(QStringLiteral("Label1"));
-  auto* label2 = new QLabel(QStringLiteral("データサーバーの情報を入力して下さい。"), band);
+  auto* label2 = new QLabel(QStringLiteral("データサーバーの情報を入力して下さい。"));
   label2->setObjectName(QStringLiteral("Label2"));
-  auto* lines = new QVBoxLayout;
-  lines->addWidget(label1);
-  lines->addWidget(label2);
-  auto* layout = new QHBoxLayout(band);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->addWidget(icon);
-  layout->addSpacing(8);
-  layout->addLayout(lines, 1);
-  return band;
+  QWidget* band = DialogTopBand(this, QStyle::SP_DriveNetIcon, {label1, label2});
+  const TBandDialogButtons buttons =
+      LayOutBandDialog(*this, band, {ServerGroup()}, "btnOK", "btnCancel", kDesignSize);
+  connect(buttons.ok, &QPushButton::clicked, this, [this] { OkClick(); });
+  ready_ = true;
 }
 
 QWidget* TAppIniCreateBox::ServerGroup() {

@@ -29,7 +29,6 @@ class TAppIniCreateBox final : public QDialog {
   std::function<std::vector<std::string>()> HostSource;
 
  private:
-  QWidget* TopBand();
   QWidget* ServerGroup();
   void LoadFields();
   void CompShowClick();
