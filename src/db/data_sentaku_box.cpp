@@ -21,6 +21,7 @@
 #include "db/server_sentaku_box.h"
 #include "wizard/function_key_bar.h"
 #include "wizard/incremental_search.h"
+#include "wizard/selection_grid.h"
 #include "wizard/product_text.h"
 
 namespace suirei::db {
@@ -160,22 +161,11 @@ void TDataSentakuBox::BuildWindow() {
   layout->setSpacing(2);
   layout->addWidget(BuildTopBand());
 
-  grid_ = new QTableWidget(0, kColumnCount, this);
-  grid_->setObjectName(QStringLiteral("PerfectGrid1"));
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  grid_->setWordWrap(false);
-  grid_->setTextElideMode(Qt::ElideMiddle);  // a folder shows its data set's folder at the end
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->horizontalHeader()->setSectionsClickable(true);
-  grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->setToolTip(QStringLiteral("[F12]または[Enter]で選択したデータを処理します。"));
+  grid_ = wizard::CreateSelectionGrid(
+      this, kColumnCount, QStringLiteral("[F12]または[Enter]で選択したデータを処理します。"),
+      wizard::WindowsColor(colors_.Selection), this);
   QPalette palette = grid_->palette();
   palette.setColor(QPalette::Base, wizard::WindowsColor(colors_.Background));
-  palette.setColor(QPalette::Highlight, wizard::WindowsColor(colors_.Selection));
-  palette.setColor(QPalette::HighlightedText, Qt::white);
   grid_->setPalette(palette);
   const bool standalone = dm_.Sys().NetMode == 0;
   for (int c = 0; c < kColumnCount; ++c) {
@@ -185,7 +175,6 @@ void TDataSentakuBox::BuildWindow() {
                        (c == kShareColumn && standalone);
     grid_->setColumnHidden(c, !shown);
   }
-  grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);
 
   keys_ = new wizard::FunctionKeyBar(this);

@@ -23,6 +23,7 @@
 #include "wizard/anime_progress_dialog.h"
 #include "wizard/function_key_bar.h"
 #include "wizard/incremental_search.h"
+#include "wizard/selection_grid.h"
 #include "wizard/product_text.h"
 
 namespace suirei::db {
@@ -133,25 +134,10 @@ void TServerSentakuBox::BuildWindow() {
   layout->setSpacing(2);
   layout->addWidget(BuildTopBand());
 
-  grid_ = new QTableWidget(0, static_cast<int>(std::size(kColumns)), this);
-  grid_->setObjectName(QStringLiteral("PerfectGrid1"));
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  grid_->setWordWrap(false);
-  grid_->setTextElideMode(Qt::ElideMiddle);  // a folder shows its area's name at the end
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->horizontalHeader()->setSectionsClickable(true);
-  grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->setToolTip(QStringLiteral("[F12]または[Enter]で選択したデータを取得します。"));
-  QPalette palette = grid_->palette();
-  palette.setColor(QPalette::Highlight, kFocusedRow);
-  palette.setColor(QPalette::HighlightedText, Qt::white);
-  grid_->setPalette(palette);
+  grid_ = wizard::CreateSelectionGrid(
+      this, static_cast<int>(std::size(kColumns)),
+      QStringLiteral("[F12]または[Enter]で選択したデータを取得します。"), kFocusedRow, this);
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, kColumns[c].width);
-  grid_->horizontalHeader()->setStretchLastSection(false);
-  grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);
 
   keys_ = new wizard::FunctionKeyBar(this);
