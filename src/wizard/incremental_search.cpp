@@ -20,8 +20,10 @@ TIncrementalSearch::TIncrementalSearch(QWidget* parent)
 }
 
 void TIncrementalSearch::Type(const QString& character) {
-  if (typed_.size() >= kMaxText) return;
+  // Beyond the box's eight characters a key still joins the text, but neither the box nor the
+  // moment of the search changes.
   typed_ += character;
+  if (typed_.size() > kMaxText) return;
   box_->setText(typed_);
   box_->show();
   box_->raise();

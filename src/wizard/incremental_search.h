@@ -1,6 +1,6 @@
 #pragma once
 // The code typed into a selection grid: the characters gather in a small read-only box
-// "txtIncSerch" (at most eight), and a moment after the last one the dialog searches for them.
+// "txtIncSerch" (it shows eight), and a moment after the last one the dialog searches for them.
 // Each character gives the typist half a second more, up to one second.
 
 #include <QObject>
