@@ -168,5 +168,36 @@ TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {
   EXPECT_EQ(state_.returnCode, 1);
 }
 
+// A parent names the file in its launch: the window goes without the file page, and the run
+// still writes that file with the conditions chosen on the pages it shows.
+TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {
+  const fs::path out = scratch_ / "documents" / "親の指定.xml";
+  form_.reset();
+  state_.launch.launchedByParent = true;
+  state_.pages = app::WizardPages("UG_G", true);
+  state_.exporter->exportFilePath = out.string();
+  TMainFormPorts ports;
+  ports.ShowDataSelection = [this] {
+    sys_.DataDir = DataFolder(1);
+    return true;
+  };
+  form_ = std::make_unique<TForm1>(state_, *dm_, *run_, std::move(ports));
+  form_->show();
+  Next();
+  Click("btnDataSentaku");
+  Next();
+  ASSERT_EQ(Page(), "page3");
+  Click("RadioButton3b");
+  Next();
+  ASSERT_EQ(Page(), "page10");
+  Next();
+  ASSERT_EQ(Page(), "page5") << "no file page under a parent";
+  EXPECT_THAT(Find<QPlainTextEdit>("Memo5b")->toPlainText().toStdString(),
+              HasSubstr(" 消費税計算区分: 税抜き"));
+  Next();
+  EXPECT_EQ(state_.returnCode, 0);
+  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+}
+
 }  // namespace
 }  // namespace suirei::wizard::testing
