@@ -179,6 +179,12 @@ void TForm1::FileChoiceClick() {
   dialog.setNameFilters(
       {QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ (*)")});
   dialog.setDefaultSuffix(QStringLiteral("xml"));
+  // Qt's own dialog speaks English unless a translation is installed; the user reads Japanese.
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存(&S)"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
   // Choosing an existing file asks nothing: the generation replaces it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   std::error_code ignored;
