@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -71,7 +73,12 @@ class WizardRunTest : public ::testing::Test {
     std::string command = "exec env";
     for (const auto& [name, folder] : Install().Layout().Environment())
       command += " " + name + "=" + Quoted(folder.string());
-    command += " DISPLAY=" + xvfb_->Display() + " QT_QPA_PLATFORM=xcb";
+    // Qt wants a private runtime folder; without it every run warns on its standard error.
+    const fs::path runtime = Scratch() / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    command += " DISPLAY=" + xvfb_->Display() + " QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=" +
+               Quoted(runtime.string());
     const std::pair<const char*, std::string> settings[] = {
         {"SUIREI_DRIVE_SCRIPT", drive.script},
         {"SUIREI_DRIVE_LOG", log.string()},
@@ -191,6 +198,32 @@ TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
       EXPECT_FALSE(fs::exists(out));
     }
   }
+}
+
+// One wizard at a time: a second one started while the first waits on its first page says so
+// and ends without a window; the first goes on undisturbed.
+TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
+  const fs::path firstLog = NewLog();
+  CliProcess first(Command({.script = "hold"}, firstLog), StdoutKind::File, Scratch() / "first.out",
+                   Scratch() / "first.err");
+  ASSERT_TRUE(first.WaitUntil(
+      [&] {
+        const auto lines = LogLines(firstLog);
+        return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
+      },
+      std::chrono::seconds(60)))
+      << "the first wizard did not reach its first page";
+
+  const RunResult second = Run({.script = "answer"});
+  EXPECT_EQ(second.exitStatus, kNotStarted);
+  ASSERT_EQ(second.log.size(), 1u) << ::testing::PrintToString(second.log);
+  EXPECT_THAT(second.log[0], HasSubstr("message アプリケーションは既に起動しています。"));
+
+  testkit::WriteFileBytes(Release(), "");
+  const auto end = first.Wait(std::chrono::seconds(60));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, kCancelled);
+  EXPECT_THAT(LogLines(firstLog), Contains(HasSubstr("[キャンセル]ボタンが押されました。")));
 }
 
 }  // namespace
