@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -224,6 +226,27 @@ TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitCode, kCancelled);
   EXPECT_THAT(LogLines(firstLog), Contains(HasSubstr("[キャンセル]ボタンが押されました。")));
+}
+
+// A wizard killed while logged on (power cut, kill -9) leaves its lock and its logon behind;
+// the next wizard on the same installation still runs to its file.
+TEST_F(WizardRunTest, AKilledWizardDoesNotBlockTheNextRun) {
+  const fs::path firstLog = NewLog();
+  CliProcess first(Command({.script = "hold"}, firstLog), StdoutKind::File, Scratch() / "first.out",
+                   Scratch() / "first.err");
+  ASSERT_TRUE(first.WaitUntil(
+      [&] {
+        const auto lines = LogLines(firstLog);
+        return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
+      },
+      std::chrono::seconds(60)));
+  first.Signal(SIGKILL);
+  ASSERT_TRUE(first.Wait(std::chrono::seconds(30)).has_value());
+
+  const fs::path out = Scratch() / "next.xml";
+  const RunResult next = Run({.script = "finish", .file = out});
+  EXPECT_EQ(next.exitStatus, kWritten) << ::testing::PrintToString(next.log);
+  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
 }
 
 }  // namespace
