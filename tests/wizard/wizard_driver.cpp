@@ -5,14 +5,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -64,8 +64,7 @@ int RowWith(const QTableWidget& grid, const QString& text) {
 
 QPoint CellCentre(const QTableWidget& grid, int row) {
   for (int column = 0; column < grid.columnCount(); ++column)
-    if (!grid.isColumnHidden(column))
-      return grid.visualItemRect(grid.item(row, column)).center();
+    if (!grid.isColumnHidden(column)) return grid.visualItemRect(grid.item(row, column)).center();
   return {};
 }
 
@@ -178,7 +177,8 @@ void WizardDriver::DriveMessage(QMessageBox& box) {
   Log("message " + box.text().replace('\n', "\\n"));
   Shot(box, QString("run_message%1").arg(++messages_));
   QAbstractButton* answer = box.button(QMessageBox::Yes);
-  if (script_ == "refuse" && box.button(QMessageBox::Cancel)) answer = box.button(QMessageBox::Cancel);
+  if (script_ == "refuse" && box.button(QMessageBox::Cancel))
+    answer = box.button(QMessageBox::Cancel);
   if (answer == nullptr) answer = box.button(QMessageBox::Ok);
   if (answer == nullptr) answer = box.defaultButton();
   Post([answer] { Click(answer); });
@@ -226,7 +226,8 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
     Shot(form, "run_page10");
     return Post(next());
   }
-  if (page == "page4" && step == 0) return Post([&form] { Click(Child<QWidget>(form, "BitBtn4a")); });
+  if (page == "page4" && step == 0)
+    return Post([&form] { Click(Child<QWidget>(form, "BitBtn4a")); });
   if (page == "page4" && step == 1) {
     Shot(form, "run_page4");
     return Post(next());

@@ -71,8 +71,8 @@ class WizardDriver : public QObject {
   QTimer timer_;
   int busy_ = 0;
   int messages_ = 0;
-  QString page_;        // the page the driver last acted on
-  int pageVisit_ = 0;   // how often the data page was entered with the selection still to do
+  QString page_;       // the page the driver last acted on
+  int pageVisit_ = 0;  // the step the driver is at on that page
   std::set<QString> shots_;
   std::chrono::steady_clock::time_point lastProgress_;
 };

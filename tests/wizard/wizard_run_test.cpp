@@ -5,7 +5,6 @@
 // screenshots run_*.png for a person to look at.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli_installation.h"
@@ -46,15 +44,15 @@ constexpr const char* kNinthMonth = "9";
 
 struct Drive {
   std::string script{};
-  fs::path file{};        // the file to choose, when the script gets that far
+  fs::path file{};  // the file to choose, when the script gets that far
   bool screenshots = false;
-  std::string prefix{};   // a program that starts the wizard (the test parent), with its options
+  std::string prefix{};  // a program that starts the wizard (the test parent), with its options
 };
 
 struct RunResult {
   int exitStatus = -1;
-  std::string output;             // standard output (the test parent's report)
-  std::vector<std::string> log;   // the driver's lines
+  std::string output;            // standard output (the test parent's report)
+  std::vector<std::string> log;  // the driver's lines
 };
 
 class WizardRunTest : public ::testing::Test {
@@ -79,8 +77,8 @@ class WizardRunTest : public ::testing::Test {
     const fs::path runtime = Scratch() / "runtime";
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    command += " DISPLAY=" + xvfb_->Display() + " QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=" +
-               Quoted(runtime.string());
+    command += " DISPLAY=" + xvfb_->Display() +
+               " QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=" + Quoted(runtime.string());
     const std::pair<const char*, std::string> settings[] = {
         {"SUIREI_DRIVE_SCRIPT", drive.script},
         {"SUIREI_DRIVE_LOG", log.string()},
@@ -99,6 +97,20 @@ class WizardRunTest : public ::testing::Test {
     const fs::path log = NewLog();
     const auto ran = testkit::RunCommand(Command(drive, log));
     return {ran.exitCode, ran.output, LogLines(log)};
+  }
+
+  // A wizard in the background, logged on and waiting on its first page until Release() exists;
+  // nullptr when it does not get there.
+  std::unique_ptr<CliProcess> StartHolding(const fs::path& log) {
+    auto process = std::make_unique<CliProcess>(Command({.script = "hold"}, log), StdoutKind::File,
+                                                Scratch() / "hold.out", Scratch() / "hold.err");
+    const bool waiting = process->WaitUntil(
+        [&] {
+          const auto lines = LogLines(log);
+          return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
+        },
+        std::chrono::seconds(60));
+    return waiting ? std::move(process) : nullptr;
   }
 
   fs::path NewLog() { return Scratch() / ("driver" + std::to_string(++logs_) + ".log"); }
@@ -138,9 +150,9 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
       << "the wizard's file differs from the command line's";
 }
 
-// The ways out of a run that writes nothing: the cancel button, and a data set this program
+// The ways out of a run: the cancel button, and a data set this program
 // cannot take, whose question the user answers with Cancel.
-TEST_F(WizardRunTest, TheWaysOutWriteNothingAndReturnOne) {
+TEST_F(WizardRunTest, CancelAndARefusedDataSetReturnOne) {
   struct Case {
     const char* script;
     const char* dataVersion;
@@ -206,15 +218,8 @@ TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
 // and ends without a window; the first goes on undisturbed.
 TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
   const fs::path firstLog = NewLog();
-  CliProcess first(Command({.script = "hold"}, firstLog), StdoutKind::File, Scratch() / "first.out",
-                   Scratch() / "first.err");
-  ASSERT_TRUE(first.WaitUntil(
-      [&] {
-        const auto lines = LogLines(firstLog);
-        return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
-      },
-      std::chrono::seconds(60)))
-      << "the first wizard did not reach its first page";
+  const auto first = StartHolding(firstLog);
+  ASSERT_TRUE(first) << "the first wizard did not reach its first page";
 
   const RunResult second = Run({.script = "answer"});
   EXPECT_EQ(second.exitStatus, kNotStarted);
@@ -222,7 +227,7 @@ TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
   EXPECT_THAT(second.log[0], HasSubstr("message アプリケーションは既に起動しています。"));
 
   testkit::WriteFileBytes(Release(), "");
-  const auto end = first.Wait(std::chrono::seconds(60));
+  const auto end = first->Wait(std::chrono::seconds(60));
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitCode, kCancelled);
   EXPECT_THAT(LogLines(firstLog), Contains(HasSubstr("[キャンセル]ボタンが押されました。")));
@@ -231,17 +236,10 @@ TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
 // A wizard killed while logged on (power cut, kill -9) leaves its lock and its logon behind;
 // the next wizard on the same installation still runs to its file.
 TEST_F(WizardRunTest, AKilledWizardDoesNotBlockTheNextRun) {
-  const fs::path firstLog = NewLog();
-  CliProcess first(Command({.script = "hold"}, firstLog), StdoutKind::File, Scratch() / "first.out",
-                   Scratch() / "first.err");
-  ASSERT_TRUE(first.WaitUntil(
-      [&] {
-        const auto lines = LogLines(firstLog);
-        return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
-      },
-      std::chrono::seconds(60)));
-  first.Signal(SIGKILL);
-  ASSERT_TRUE(first.Wait(std::chrono::seconds(30)).has_value());
+  const auto first = StartHolding(NewLog());
+  ASSERT_TRUE(first) << "the first wizard did not reach its first page";
+  first->Signal(SIGKILL);
+  ASSERT_TRUE(first->Wait(std::chrono::seconds(30)).has_value());
 
   const fs::path out = Scratch() / "next.xml";
   const RunResult next = Run({.script = "finish", .file = out});
