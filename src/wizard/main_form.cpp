@@ -128,12 +128,15 @@ void TForm1::NextClick(bool finalState) {
 
 void TForm1::Generate() {
   int outcome = app::kGenerationFailed;
+  app::TLinkRun::Generation generation;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ports_.RunWithProgress(QStringLiteral("連動データの作成中"),
                            QStringLiteral("連動データの作成中です…"),
-                           [&] { outcome = run_.Generate(); });
+                           [&] { generation = run_.WriteAndStore(); });
     QApplication::restoreOverrideCursor();
+    // Told once the progress window has closed, as the last thing before the window closes.
+    outcome = run_.TellOutcome(generation);
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     // What the standard error display shows for an error no step caught.

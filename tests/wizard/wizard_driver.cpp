@@ -175,6 +175,9 @@ void WizardDriver::DriveFileDialog(QWidget& box) {
 void WizardDriver::DriveMessage(QMessageBox& box) {
   if (!FirstTime(box, "message")) return;
   Log("message " + box.text().replace('\n', "\\n"));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->objectName() == "AnimeProgressDialog")
+      Log("progress window still shown under the message");
   Shot(box, QString("run_message%1").arg(++messages_));
   QAbstractButton* answer = box.button(QMessageBox::Yes);
   if (script_ == "refuse" && box.button(QMessageBox::Cancel))
@@ -287,6 +290,10 @@ void WizardDriver::Shot(QWidget& window, const QString& name) {
   // What the X server shows of the window, not a rendering of the widgets.
   const QPixmap pixels = window.screen()->grabWindow(window.winId());
   pixels.save(shotDir_ + "/" + name + ".png");
+  // The whole screen as well: where the window stands over the ones below it.
+  QString screenName = name;
+  screenName.replace(QStringLiteral("run_"), QStringLiteral("run_screen_"));
+  window.screen()->grabWindow(0).save(shotDir_ + "/" + screenName + ".png");
 }
 
 void WizardDriver::Log(const QString& line) {

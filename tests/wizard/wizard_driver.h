@@ -20,7 +20,8 @@
 //   SUIREI_DRIVE_RELEASE  see hold
 //
 // Log lines: "message <text>" (line breaks as "\n"), "page <name>", "summary <text>",
-// "rows <n>" (data rows on the data page when the refuse script leaves it), "stuck <what>".
+// "rows <n>" (data rows on the data page when the refuse script leaves it), "stuck <what>",
+// "progress window still shown under the message".
 
 #include <QObject>
 #include <QPointer>

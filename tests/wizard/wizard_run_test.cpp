@@ -137,6 +137,7 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
   const RunResult run = Run({.script = "finish", .file = out, .screenshots = true});
   ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
   EXPECT_THAT(run.log, Contains(HasSubstr("message 中間ファイルが作成されました。")));
+  EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
   EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
   EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
   EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
