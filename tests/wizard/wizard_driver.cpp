@@ -128,6 +128,7 @@ void WizardDriver::Tick() {
 void WizardDriver::DriveLogon(QWidget& box) {
   if (!FirstTime(box, "logon")) return;
   Shot(box, "run_logon");
+  if (script_ == "nologon") return Post([&box] { Click(Child<QWidget>(box, "CancelBtn")); });
   auto* code = Child<QLineEdit>(box, "txtOpCode");
   auto* password = Child<QLineEdit>(box, "txtPassword");
   code->selectAll();

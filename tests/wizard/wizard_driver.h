@@ -5,9 +5,10 @@
 //
 // What it does comes from the environment, so that a test (or the test parent) can start it like
 // the program itself:
-//   SUIREI_DRIVE_SCRIPT   finish | cancel | refuse | hold | answer
+//   SUIREI_DRIVE_SCRIPT   finish | cancel | nologon | refuse | hold | answer
 //       finish: log on, choose the data set, the period and the tax, a file, and finish
 //       cancel: log on and cancel on the first page
+//       nologon: cancel the logon
 //       refuse: log on, choose the data set, answer the question about it with Cancel, then
 //               leave the selection and cancel the wizard
 //       hold:   log on and stay on the first page until SUIREI_DRIVE_RELEASE exists, then cancel

@@ -186,13 +186,15 @@ TEST_F(WizardRunTest, CancelAndARefusedDataSetReturnOne) {
 }
 
 // Launched by a parent program: the file named by the launch argument (no file page), and the
-// return code reaches the parent's window as its message, equal to the exit status.
+// return code reaches the parent's window as its message, equal to the exit status: also when
+// the user gives up at the logon, before the wizard's pages.
 TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
   struct Case {
     const char* script;
     int returnCode;
   };
-  for (const Case& c : {Case{"finish", kWritten}, Case{"cancel", kCancelled}}) {
+  const Case cases[] = {{"finish", kWritten}, {"cancel", kCancelled}, {"nologon", kNotStarted}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const fs::path out = Scratch() / (std::string(c.script) + " 親.xml");
     const std::string parent = std::string(SUIREI_TEST_PARENT) + " --message 1025 --param 7" +
