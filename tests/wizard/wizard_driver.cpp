@@ -198,6 +198,10 @@ void WizardDriver::DriveForm(QWidget& form) {
     Progressed();
     return;
   }
+  // The back script goes once from the summary back to the data page, then on to the finish.
+  if (script_ == "back" && page == "page5" && !wentBack_) wentBack_ = goingBack_ = true;
+  if (goingBack_ && page == "page2") goingBack_ = false;
+  if (goingBack_) return Post([&form] { Click(Child<QWidget>(form, "Button1")); });
   DrivePage(form, page);
 }
 

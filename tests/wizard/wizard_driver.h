@@ -5,8 +5,10 @@
 //
 // What it does comes from the environment, so that a test (or the test parent) can start it like
 // the program itself:
-//   SUIREI_DRIVE_SCRIPT   finish | cancel | nologon | refuse | hold | answer
+//   SUIREI_DRIVE_SCRIPT   finish | back | cancel | nologon | refuse | hold | answer
 //       finish: log on, choose the data set, the period and the tax, a file, and finish
+//       back:   as finish, but from the summary back to the data page once, choosing the data
+//               set, the conditions and the file again
 //       cancel: log on and cancel on the first page
 //       nologon: cancel the logon
 //       refuse: log on, choose the data set, answer the question about it with Cancel, then
@@ -73,7 +75,9 @@ class WizardDriver : public QObject {
   QTimer timer_;
   int busy_ = 0;
   int messages_ = 0;
-  QString page_;       // the page the driver last acted on
+  QString page_;  // the page the driver last acted on
+  bool wentBack_ = false;
+  bool goingBack_ = false;
   int pageVisit_ = 0;  // the step the driver is at on that page
   std::set<QString> shots_;
   std::chrono::steady_clock::time_point lastProgress_;

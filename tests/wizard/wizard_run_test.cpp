@@ -130,25 +130,32 @@ class WizardRunTest : public ::testing::Test {
 
 std::unique_ptr<testkit::Xvfb> WizardRunTest::xvfb_;
 
+// Straight through, and with a way back from the summary to the data page (the data set, the
+// conditions and the file chosen again): the same file either way.
 TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
-  // Japanese, a space and a quote in the folder: the path goes through the file dialog.
-  const fs::path out = Scratch() / "出力 'テスト'" / "概況書.xml";
-  fs::create_directories(out.parent_path());
-  const RunResult run = Run({.script = "finish", .file = out, .screenshots = true});
-  ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
-  EXPECT_THAT(run.log, Contains(HasSubstr("message 中間ファイルが作成されました。")));
-  EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
-  EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
-  EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
-  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+  for (const char* script : {"finish", "back"}) {
+    SCOPED_TRACE(script);
+    // Japanese, a space and a quote in the folder: the path goes through the file dialog.
+    const fs::path out = Scratch() / "出力 'テスト'" / (std::string(script) + "概況書.xml");
+    fs::create_directories(out.parent_path());
+    const bool shots = std::string(script) == "finish";
+    const RunResult run = Run({.script = script, .file = out, .screenshots = shots});
+    ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
+    EXPECT_THAT(run.log, Contains(HasSubstr("message 中間ファイルが作成されました。")));
+    EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "page page2"), shots ? 1 : 2);
+    EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
+    EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
+    EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
 
-  const fs::path byCli = Scratch() / "cli.xml";
-  auto args = Install().GenerateArgs(byCli);
-  args.insert(args.end(), {"--to-month", kNinthMonth, "--tax", "excluded"});
-  const auto cli = Install().Generate(args);
-  ASSERT_EQ(cli.exitCode, 0) << cli.err;
-  EXPECT_TRUE(testkit::ReadFileBytes(out) == testkit::ReadFileBytes(byCli))
-      << "the wizard's file differs from the command line's";
+    const fs::path byCli = Scratch() / (std::string(script) + "cli.xml");
+    auto args = Install().GenerateArgs(byCli);
+    args.insert(args.end(), {"--to-month", kNinthMonth, "--tax", "excluded"});
+    const auto cli = Install().Generate(args);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_TRUE(testkit::ReadFileBytes(out) == testkit::ReadFileBytes(byCli))
+        << "the wizard's file differs from the command line's";
+  }
 }
 
 // The ways out of a run: the cancel button, and a data set this program
