@@ -177,43 +177,48 @@ void TLinkRun::WriteFile() {
   doc.SaveToFile(exporter_.exportFilePath);
 }
 
-int TLinkRun::Generate() {
+TLinkRun::Generation TLinkRun::WriteAndStore() {
   // Saving the lists first: an error here ends the generation before anything is written.
   exporter_.SyuyouKamoku()->SaveAssignments(workingFile_);
   exporter_.TukibetuUriage()->SaveAssignments(workingFile_);
   writingStarted_ = true;
 
-  UserPort& user = dm_.User();
-  int outcome = kGenerationWritten;
+  Generation generation;
+  generation.outcome = kGenerationWritten;
   bool writingReturned = true;
-  std::exception_ptr pending;
   try {
     WriteFile();
     fileWritten_ = true;
   } catch (const exporting::EDataExportError& error) {
-    user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + error.Detail + "\r",
-                     MessageButtons::Ok);
-    outcome = kGenerationFailed;
+    dm_.User().ShowMessage(MessageKind::Error,
+                           std::string(error.what()) + "\r" + error.Detail + "\r",
+                           MessageButtons::Ok);
+    generation.outcome = kGenerationFailed;
   } catch (...) {
-    outcome = kGenerationFailed;
+    generation.outcome = kGenerationFailed;
     writingReturned = false;
-    pending = std::current_exception();
+    generation.pending = std::current_exception();
   }
   if (writingReturned) {
     try {
       link::SaveLinkSettingsText(dm_, workingFile_);
     } catch (...) {
-      pending = std::current_exception();
+      generation.pending = std::current_exception();
     }
   }
-  if (outcome == kGenerationWritten) {
+  return generation;
+}
+
+int TLinkRun::TellOutcome(const Generation& generation) {
+  UserPort& user = dm_.User();
+  if (generation.outcome == kGenerationWritten) {
     if (!launchedByParent_)
       user.ShowMessage(MessageKind::Information, "中間ファイルが作成されました。\r", MessageButtons::Ok);
   } else {
     user.ShowMessage(MessageKind::Error, "中間ファイルの作成に失敗しました。\r", MessageButtons::Ok);
   }
-  if (pending) std::rethrow_exception(pending);
-  return outcome;
+  if (generation.pending) std::rethrow_exception(generation.pending);
+  return generation.outcome;
 }
 
 void TLinkRun::Shutdown() {

@@ -11,6 +11,7 @@
 //   Generate       the finish: the intermediate file, the link settings stored back
 //   Shutdown       the data set released, the logon entry removed, the databases disconnected
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -80,7 +81,16 @@ class TLinkRun {
 
   // Writes the intermediate file; kGenerationWritten or kGenerationFailed. Errors other than
   // the export's own pass on (after the link settings were stored when the writing returned).
-  int Generate();
+  int Generate() { return TellOutcome(WriteAndStore()); }
+  // Generate in its two halves, for a window that shows progress around the first only.
+  struct Generation {
+    int outcome = kGenerationFailed;
+    std::exception_ptr pending;  // the error that passes on once the outcome was told
+  };
+  // The file and the link settings; the errors of the export are told here, others are kept.
+  Generation WriteAndStore();
+  // Tells the user the outcome, then lets a kept error pass on; answers the outcome.
+  int TellOutcome(const Generation& generation);
   // Whether Generate wrote the file, also when storing the link settings afterwards failed.
   bool FileWritten() const { return fileWritten_; }
   // Whether Generate came as far as writing: an error before it (saving the assignment lists)

@@ -128,12 +128,15 @@ void TForm1::NextClick(bool finalState) {
 
 void TForm1::Generate() {
   int outcome = app::kGenerationFailed;
+  app::TLinkRun::Generation generation;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ports_.RunWithProgress(QStringLiteral("連動データの作成中"),
                            QStringLiteral("連動データの作成中です…"),
-                           [&] { outcome = run_.Generate(); });
+                           [&] { generation = run_.WriteAndStore(); });
     QApplication::restoreOverrideCursor();
+    // Told once the progress window has closed, as the last thing before the window closes.
+    outcome = run_.TellOutcome(generation);
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     // What the standard error display shows for an error no step caught.
@@ -179,6 +182,12 @@ void TForm1::FileChoiceClick() {
   dialog.setNameFilters(
       {QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ (*)")});
   dialog.setDefaultSuffix(QStringLiteral("xml"));
+  // Qt's own dialog speaks English unless a translation is installed; the user reads Japanese.
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存(&S)"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
   // Choosing an existing file asks nothing: the generation replaces it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   std::error_code ignored;

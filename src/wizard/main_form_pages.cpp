@@ -105,14 +105,16 @@ void TForm1::AddPages() {
   for (const auto& [name, build] : pages) {
     QWidget* page = (this->*build)();
     page->setObjectName(QString::fromLatin1(name));
-    Wizard1->AddPage(page, QString::fromLatin1(name));
-  }
-  // The pages the program does not show for this run go, as the start-up decided.
-  for (int i = Wizard1->count() - 1; i >= 0; --i) {
-    const std::string name = Wizard1->Pages()[i].toStdString();
     bool shown = false;
     for (const std::string& wanted : state_.pages) shown = shown || wanted == name;
-    if (!shown) Wizard1->DeletePage(i);
+    if (shown) {
+      Wizard1->AddPage(page, QString::fromLatin1(name));
+    } else {
+      // A page the start-up leaves out is never shown, but its controls live on: the texts are
+      // filled and the conditions read the same way whichever pages this run shows.
+      page->setParent(this);
+      page->hide();
+    }
   }
 }
 

@@ -136,7 +136,8 @@ inline CommandResult RunCommand(const std::string& command) {
 
 // The text of the element at `xpath`, as a real XML parser (xmllint) reads the file, in UTF-8.
 inline std::string XmlText(const std::filesystem::path& file, const std::string& xpath) {
-  auto result = RunCommand("xmllint --xpath 'string(" + xpath + ")' '" + file.string() + "'");
+  auto result = RunCommand("xmllint --xpath " + ShellQuoted("string(" + xpath + ")") + " " +
+                           ShellQuoted(file.string()));
   if (result.exitCode != 0) throw std::runtime_error("xmllint failed on " + file.string());
   if (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
   return result.output;

@@ -168,5 +168,64 @@ TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {
   EXPECT_EQ(state_.returnCode, 1);
 }
 
+// A parent names the file in its launch: the window goes without the file page, and the run
+// still writes that file with the conditions chosen on the pages it shows.
+TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {
+  const fs::path out = scratch_ / "documents" / "親の指定.xml";
+  form_.reset();
+  state_.launch.launchedByParent = true;
+  state_.pages = app::WizardPages("UG_G", true);
+  state_.exporter->exportFilePath = out.string();
+  TMainFormPorts ports;
+  ports.ShowDataSelection = [this] {
+    sys_.DataDir = DataFolder(1);
+    return true;
+  };
+  form_ = std::make_unique<TForm1>(state_, *dm_, *run_, std::move(ports));
+  form_->show();
+  Next();
+  Click("btnDataSentaku");
+  Next();
+  ASSERT_EQ(Page(), "page3");
+  Click("RadioButton3b");
+  Next();
+  ASSERT_EQ(Page(), "page10");
+  Next();
+  ASSERT_EQ(Page(), "page5") << "no file page under a parent";
+  EXPECT_THAT(Find<QPlainTextEdit>("Memo5b")->toPlainText().toStdString(),
+              HasSubstr(" 消費税計算区分: 税抜き"));
+  Next();
+  EXPECT_EQ(state_.returnCode, 0);
+  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+}
+
+// The progress window is gone before the outcome is told: its box must not stand over the
+// progress window that has nothing left to show.
+TEST_F(MainFormTest, TheOutcomeIsToldAfterTheProgressWindowClosed) {
+  std::vector<size_t> messagesWhileInProgress;
+  TMainFormPorts ports;
+  ports.ShowDataSelection = [this] {
+    sys_.DataDir = DataFolder(1);
+    return true;
+  };
+  ports.RunWithProgress = [&](const QString&, const QString&, const std::function<void()>& step) {
+    step();
+    messagesWhileInProgress.push_back(user_.messages.size());
+  };
+  form_->SetPorts(std::move(ports));
+  Next();
+  Click("btnDataSentaku");
+  for (int page = 0; page < 3; ++page) Next();
+  ASSERT_EQ(Page(), "page4");
+  Find<QLineEdit>("Edit4a")->setText(QString::fromStdString((scratch_ / "told.xml").string()));
+  Next();
+  ASSERT_EQ(Page(), "page5");
+  Next();
+  EXPECT_THAT(messagesWhileInProgress, ::testing::ElementsAre(0u));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, "中間ファイルが作成されました。\r");
+  EXPECT_EQ(state_.returnCode, 0);
+}
+
 }  // namespace
 }  // namespace suirei::wizard::testing

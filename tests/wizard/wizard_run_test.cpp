@@ -1,0 +1,261 @@
+// Whole runs of the wizard program under a private X server, with a driver playing the user
+// (suirei-rendo-driven): the run to the finished file, compared byte for byte with the command
+// line's; the ways out (cancel, a data set that is refused); the launch by a parent program and
+// its answer; and the refusal of a second instance. The windows of the run are saved as
+// screenshots run_*.png for a person to look at.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_installation.h"
+#include "cli_process.h"
+#include "support/testkit.h"
+#include "support/xvfb.h"
+
+namespace suirei::wizard::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using suirei::testing::CliInstallation;
+using suirei::testing::CliProcess;
+using suirei::testing::StdoutKind;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+const auto& Quoted = testkit::ShellQuoted;
+
+constexpr int kWritten = 0;
+constexpr int kCancelled = 1;
+constexpr int kNotStarted = 2;
+
+constexpr const char* kDataName = "翠嶺工業（令和６年度）";
+// The ninth month of the fiscal year on the period selector, and the same month for the
+// command line.
+constexpr const char* kNinthMonthCell = "No11";
+constexpr const char* kNinthMonth = "9";
+
+struct Drive {
+  std::string script{};
+  fs::path file{};  // the file to choose, when the script gets that far
+  bool screenshots = false;
+  std::string prefix{};  // a program that starts the wizard (the test parent), with its options
+};
+
+struct RunResult {
+  int exitStatus = -1;
+  std::string output;            // standard output (the test parent's report)
+  std::vector<std::string> log;  // the driver's lines
+};
+
+class WizardRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = std::make_unique<testkit::Xvfb>(); }
+  static void TearDownTestSuite() { xvfb_.reset(); }
+
+  static nlohmann::json SampleA() { return CliInstallation::Sample("a_corporation"); }
+  // The installation the runs use, built from `description` at the first call.
+  const CliInstallation& Install(const nlohmann::json& description = SampleA()) {
+    if (!install_) install_ = std::make_unique<CliInstallation>(description);
+    return *install_;
+  }
+  fs::path Scratch() { return Install().Root().parent_path(); }
+
+  // The shell command that starts the driven program (through `drive.prefix`) and exec's it.
+  std::string Command(const Drive& drive, const fs::path& log) {
+    std::string command = "exec env";
+    for (const auto& [name, folder] : Install().Layout().Environment())
+      command += " " + name + "=" + Quoted(folder.string());
+    // Qt wants a private runtime folder; without it every run warns on its standard error.
+    const fs::path runtime = Scratch() / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    command += " DISPLAY=" + xvfb_->Display() +
+               " QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=" + Quoted(runtime.string());
+    const std::pair<const char*, std::string> settings[] = {
+        {"SUIREI_DRIVE_SCRIPT", drive.script},
+        {"SUIREI_DRIVE_LOG", log.string()},
+        {"SUIREI_DRIVE_SHOTS", drive.screenshots ? SUIREI_SCREENSHOT_DIR : ""},
+        {"SUIREI_DRIVE_DATA", kDataName},
+        {"SUIREI_DRIVE_CELL", kNinthMonthCell},
+        {"SUIREI_DRIVE_FILE", drive.file.string()},
+        {"SUIREI_DRIVE_RELEASE", Release().string()}};
+    for (const auto& [name, value] : settings)
+      command += " " + std::string(name) + "=" + Quoted(value);
+    if (!drive.prefix.empty()) command += " " + drive.prefix;
+    return command + " " + SUIREI_BIN_DIR "/suirei-rendo-driven";
+  }
+
+  RunResult Run(const Drive& drive) {
+    const fs::path log = NewLog();
+    const auto ran = testkit::RunCommand(Command(drive, log));
+    return {ran.exitCode, ran.output, LogLines(log)};
+  }
+
+  // A wizard in the background, logged on and waiting on its first page until Release() exists;
+  // nullptr when it does not get there.
+  std::unique_ptr<CliProcess> StartHolding(const fs::path& log) {
+    auto process = std::make_unique<CliProcess>(Command({.script = "hold"}, log), StdoutKind::File,
+                                                Scratch() / "hold.out", Scratch() / "hold.err");
+    const bool waiting = process->WaitUntil(
+        [&] {
+          const auto lines = LogLines(log);
+          return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
+        },
+        std::chrono::seconds(60));
+    return waiting ? std::move(process) : nullptr;
+  }
+
+  fs::path NewLog() { return Scratch() / ("driver" + std::to_string(++logs_) + ".log"); }
+  fs::path Release() { return Scratch() / "release"; }
+
+  static std::vector<std::string> LogLines(const fs::path& log) {
+    std::vector<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  static std::unique_ptr<testkit::Xvfb> xvfb_;
+  std::unique_ptr<CliInstallation> install_;
+  int logs_ = 0;
+};
+
+std::unique_ptr<testkit::Xvfb> WizardRunTest::xvfb_;
+
+// Straight through, and with a way back from the summary to the data page (the data set, the
+// conditions and the file chosen again): the same file either way.
+TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
+  for (const char* script : {"finish", "back"}) {
+    SCOPED_TRACE(script);
+    // Japanese, a space and a quote in the folder: the path goes through the file dialog.
+    const fs::path out = Scratch() / "出力 'テスト'" / (std::string(script) + "概況書.xml");
+    fs::create_directories(out.parent_path());
+    const bool shots = std::string(script) == "finish";
+    const RunResult run = Run({.script = script, .file = out, .screenshots = shots});
+    ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
+    EXPECT_THAT(run.log, Contains(HasSubstr("message 中間ファイルが作成されました。")));
+    EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "page page2"), shots ? 1 : 2);
+    EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
+    EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
+    EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+
+    const fs::path byCli = Scratch() / (std::string(script) + "cli.xml");
+    auto args = Install().GenerateArgs(byCli);
+    args.insert(args.end(), {"--to-month", kNinthMonth, "--tax", "excluded"});
+    const auto cli = Install().Generate(args);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_TRUE(testkit::ReadFileBytes(out) == testkit::ReadFileBytes(byCli))
+        << "the wizard's file differs from the command line's";
+  }
+}
+
+// The ways out of a run: the cancel button, and a data set this program
+// cannot take, whose question the user answers with Cancel.
+TEST_F(WizardRunTest, CancelAndARefusedDataSetReturnOne) {
+  struct Case {
+    const char* script;
+    const char* dataVersion;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"cancel", "8.0.0", {"[キャンセル]ボタンが押されました。"}},
+      {"refuse",
+       "7.9.0",
+       {"このプログラムで処理できるデータバージョンに達していません。",
+        "[キャンセル]ボタンが押されました。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    nlohmann::json description = SampleA();
+    description["data_sets"][0]["data_version"] = c.dataVersion;
+    install_.reset();
+    Install(description);
+    const RunResult run = Run({.script = c.script});
+    EXPECT_EQ(run.exitStatus, kCancelled) << ::testing::PrintToString(run.log);
+    std::vector<std::string> told;
+    for (const std::string& line : run.log)
+      if (line.starts_with("message ")) told.push_back(line);
+    ASSERT_EQ(told.size(), c.told.size()) << ::testing::PrintToString(run.log);
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_THAT(told[i], HasSubstr(c.told[i]));
+    if (std::string(c.script) == "refuse") {
+      EXPECT_THAT(run.log, Contains("rows 0")) << "the refused data set is not shown as chosen";
+    }
+  }
+}
+
+// Launched by a parent program: the file named by the launch argument (no file page), and the
+// return code reaches the parent's window as its message, equal to the exit status: also when
+// the user gives up at the logon, before the wizard's pages.
+TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
+  struct Case {
+    const char* script;
+    int returnCode;
+  };
+  const Case cases[] = {{"finish", kWritten}, {"cancel", kCancelled}, {"nologon", kNotStarted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path out = Scratch() / (std::string(c.script) + " 親.xml");
+    const std::string parent = std::string(SUIREI_TEST_PARENT) + " --message 1025 --param 7" +
+                               " --timeout 100 --output " + Quoted(out.string()) + " --";
+    const RunResult run = Run({.script = c.script, .prefix = parent});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const auto report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report["received"], 1) << run.output;
+    EXPECT_EQ(report["message"], 1025);
+    EXPECT_EQ(report["param"], 7);
+    EXPECT_EQ(report["returnCode"], c.returnCode);
+    EXPECT_EQ(report["exitStatus"], c.returnCode);
+    EXPECT_EQ(report["transient"], true) << "the wizard stays above the parent's window";
+    EXPECT_THAT(run.log, ::testing::Not(Contains("page page4")));
+    if (c.returnCode == kWritten) {
+      EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+    } else {
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
+}
+
+// One wizard at a time: a second one started while the first waits on its first page says so
+// and ends without a window; the first goes on undisturbed.
+TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
+  const fs::path firstLog = NewLog();
+  const auto first = StartHolding(firstLog);
+  ASSERT_TRUE(first) << "the first wizard did not reach its first page";
+
+  const RunResult second = Run({.script = "answer"});
+  EXPECT_EQ(second.exitStatus, kNotStarted);
+  ASSERT_EQ(second.log.size(), 1u) << ::testing::PrintToString(second.log);
+  EXPECT_THAT(second.log[0], HasSubstr("message アプリケーションは既に起動しています。"));
+
+  testkit::WriteFileBytes(Release(), "");
+  const auto end = first->Wait(std::chrono::seconds(60));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, kCancelled);
+  EXPECT_THAT(LogLines(firstLog), Contains(HasSubstr("[キャンセル]ボタンが押されました。")));
+}
+
+// A wizard killed while logged on (power cut, kill -9) leaves its lock and its logon behind;
+// the next wizard on the same installation still runs to its file.
+TEST_F(WizardRunTest, AKilledWizardDoesNotBlockTheNextRun) {
+  const auto first = StartHolding(NewLog());
+  ASSERT_TRUE(first) << "the first wizard did not reach its first page";
+  first->Signal(SIGKILL);
+  ASSERT_TRUE(first->Wait(std::chrono::seconds(30)).has_value());
+
+  const fs::path out = Scratch() / "next.xml";
+  const RunResult next = Run({.script = "finish", .file = out});
+  EXPECT_EQ(next.exitStatus, kWritten) << ::testing::PrintToString(next.log);
+  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+}
+
+}  // namespace
+}  // namespace suirei::wizard::testing
