@@ -329,10 +329,10 @@ TEST_F(WizardRunTest, AFailedWriteIsToldAndKeepsTheEarlierFile) {
   const RunResult run = Run({.script = "fail", .file = out});
   EXPECT_EQ(run.exitStatus, kFailed) << ::testing::PrintToString(run.log);
   EXPECT_THAT(run.log, ::testing::Not(Contains("folder still writable")));
-  const std::vector<std::string> told = Told(run);
-  EXPECT_THAT(told, Contains(HasSubstr("中間ファイルの作成に失敗しました。")))
+  // The failure first, then the cause, naming the file.
+  EXPECT_THAT(Told(run), ::testing::ElementsAre(HasSubstr("中間ファイルの作成に失敗しました。"),
+                                                HasSubstr(out.string())))
       << ::testing::PrintToString(run.log);
-  EXPECT_THAT(told, ::testing::Not(Contains(HasSubstr("中間ファイルが作成されました。"))));
   EXPECT_TRUE(testkit::ReadFileBytes(out) == earlierBytes) << "the earlier file was touched";
   testkit::SetFolderLocked(folder, false);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
