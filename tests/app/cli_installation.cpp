@@ -159,6 +159,18 @@ void CliInstallation::ExecuteOnSystemDatabase(const std::string& sql) const {
   Execute(SystemDataDir() / "ldaccdef.fdb", sql);
 }
 
+void CliInstallation::KeepOnSharedServer(const fs::path& shared, bool seed, bool automatic) const {
+  if (seed) fs::copy(DataFolder(), shared, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(DataFolder())) fs::remove_all(entry.path());
+  ExecuteOnSystemDatabase("UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" +
+                          shared.string() + "' WHERE REC=1");
+  if (automatic) ExecuteOnSystemDatabase("UPDATE SYSDEF SET RESERVE4=1 WHERE OPCODE=100009999");
+}
+
+std::string CliInstallation::ShareStatus(const fs::path& folder) {
+  return text::IniFile(folder / "ldacc.ini").ReadString("DATASTS", "SHARE_STATUS", "");
+}
+
 int CliInstallation::LogonEntries() const {
   db::fb::Attachment system;
   system.Connect((SystemDataDir() / "ldaccdef.fdb").string(), LocalParams());

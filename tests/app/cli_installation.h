@@ -82,6 +82,14 @@ class CliInstallation {
   void ExecuteOnUserDatabase(const std::string& sql, int rec = 1) const;
   void ExecuteOnSystemDatabase(const std::string& sql) const;
 
+  // Makes data set 1 one kept in `shared` (whose files and member folders it gets when `seed`),
+  // never taken on this workstation; with `automatic`, the administrator shares automatically.
+  // The runs see `shared` as a network drive only with SUIREI_NETWORK_DRIVES naming a folder
+  // above it.
+  void KeepOnSharedServer(const std::filesystem::path& shared, bool seed, bool automatic) const;
+  // The share status in the information file of `folder` ("1" free, "2" taken).
+  static std::string ShareStatus(const std::filesystem::path& folder);
+
   // What the runs leave in the databases (read embedded after the program has ended).
   int LogonEntries() const;
   std::string LinkSettingsText(int rec = 1) const;

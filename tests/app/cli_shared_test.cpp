@@ -9,7 +9,6 @@
 
 #include "cli_installation.h"
 #include "cli_process.h"
-#include "text/ini_file.h"
 
 namespace suirei::testing {
 namespace {
@@ -18,26 +17,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
-// Makes data set 1 of `install` one kept in `shared` (whose files and member folders it gets
-// when `seed`), never taken on this workstation; with `automatic`, the administrator shares
-// automatically.
-void KeepOnSharedServer(const CliInstallation& install, const fs::path& shared, bool seed,
-                        bool automatic) {
-  if (seed) fs::copy(install.DataFolder(), shared, fs::copy_options::recursive);
-  for (const auto& entry : fs::directory_iterator(install.DataFolder())) fs::remove_all(entry.path());
-  install.ExecuteOnSystemDatabase("UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" +
-                                  shared.string() + "' WHERE REC=1");
-  if (automatic)
-    install.ExecuteOnSystemDatabase("UPDATE SYSDEF SET RESERVE4=1 WHERE OPCODE=100009999");
-}
-
 std::vector<std::string> ArgsByNumber(const fs::path& out) {
   return {"--rec", "1", "--out", out.string(), "--operator", "9999"};
 }
 
-std::string ShareStatus(const fs::path& folder) {
-  return text::IniFile(folder / "ldacc.ini").ReadString("DATASTS", "SHARE_STATUS", "");
-}
+const auto& ShareStatus = CliInstallation::ShareStatus;
 
 class CliSharedTest : public ::testing::Test {
  protected:
@@ -49,7 +33,7 @@ class CliSharedTest : public ::testing::Test {
 
 TEST_F(CliSharedTest, AGenerationTakesTheWorkingCopyAndGivesItBack) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
-  KeepOnSharedServer(install, shared_, true, false);
+  install.KeepOnSharedServer(shared_, true, false);
   const fs::path out = install.Root() / "documents" / "out.xml";
 
   // Without automatic sharing the data set must be taken by hand first.
@@ -90,8 +74,8 @@ nlohmann::json Consolidated() {
 TEST_F(CliSharedTest, TwoWorkstationsTakeAConsolidatedDataSetInTurn) {
   const CliInstallation first(Consolidated());
   const CliInstallation second(Consolidated());
-  KeepOnSharedServer(first, shared_, true, true);
-  KeepOnSharedServer(second, shared_, false, true);
+  first.KeepOnSharedServer(shared_, true, true);
+  second.KeepOnSharedServer(shared_, false, true);
   const fs::path firstOut = first.Root() / "documents" / "out.xml";
   const fs::path secondOut = second.Root() / "documents" / "out.xml";
 
@@ -142,7 +126,7 @@ TEST_F(CliSharedTest, ARunKilledInTheMiddleOfACopyLeavesBothCopiesUsable) {
     SCOPED_TRACE(c.name);
     const CliInstallation install(CliInstallation::Sample("a_corporation"));
     fs::remove_all(shared_);
-    KeepOnSharedServer(install, shared_, true, true);
+    install.KeepOnSharedServer(shared_, true, true);
     // A large file of the data set keeps the copy going long enough to be killed in it.
     { std::ofstream(shared_ / "ldacc.zzz"); }
     fs::resize_file(shared_ / "ldacc.zzz", 256u << 20);

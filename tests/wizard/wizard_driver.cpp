@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "support/folder_lock.h"
 #include "wizard/tx_wizard.h"
 
 namespace suirei::wizard::testing {
@@ -93,7 +94,11 @@ WizardDriver::WizardDriver()
       dataText_(Env("SUIREI_DRIVE_DATA")),
       cell_(Env("SUIREI_DRIVE_CELL")),
       file_(Env("SUIREI_DRIVE_FILE")),
-      release_(Env("SUIREI_DRIVE_RELEASE")) {}
+      release_(Env("SUIREI_DRIVE_RELEASE")),
+      operator_(Env("SUIREI_DRIVE_OPERATOR")),
+      password_(Env("SUIREI_DRIVE_PASSWORD")) {
+  if (operator_.isEmpty()) operator_ = QStringLiteral("9999");
+}
 
 void WizardDriver::Start() {
   Progressed();
@@ -132,9 +137,10 @@ void WizardDriver::DriveLogon(QWidget& box) {
   auto* code = Child<QLineEdit>(box, "txtOpCode");
   auto* password = Child<QLineEdit>(box, "txtPassword");
   code->selectAll();
-  QTest::keyClicks(code, "9999");
+  QTest::keyClicks(code, operator_);
   password->selectAll();
   QTest::keyClick(password, Qt::Key_Delete);
+  QTest::keyClicks(password, password_);
   Post([&box] { Click(Child<QWidget>(box, "OKBtn")); });
 }
 
@@ -243,6 +249,7 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
   if (page == "page5" && step == 0) {
     Log("summary " + Child<QPlainTextEdit>(form, "Memo5b")->toPlainText().replace('\n', "\\n"));
     Shot(form, "run_page5");
+    if (script_ == "fail") LockFileFolder();
     return Post(next());
   }
 }
@@ -258,6 +265,16 @@ void WizardDriver::DriveDataPage(QWidget& form) {
   }
   Shot(form, "run_page2");
   Post([&form] { Click(Child<QWidget>(form, "Button2")); });
+}
+
+void WizardDriver::LockFileFolder() {
+  const std::filesystem::path folder = std::filesystem::path(file_.toStdString()).parent_path();
+  testkit::SetFolderLocked(folder, true);
+  QFile probe(QString::fromStdString((folder / "probe").string()));
+  if (probe.open(QIODevice::WriteOnly)) {
+    Log("folder still writable");
+    probe.remove();
+  }
 }
 
 void WizardDriver::Post(std::function<void()> step) {

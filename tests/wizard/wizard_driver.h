@@ -5,8 +5,10 @@
 //
 // What it does comes from the environment, so that a test (or the test parent) can start it like
 // the program itself:
-//   SUIREI_DRIVE_SCRIPT   finish | back | cancel | nologon | refuse | hold | answer
+//   SUIREI_DRIVE_SCRIPT   finish | back | fail | cancel | nologon | refuse | hold | answer
 //       finish: log on, choose the data set, the period and the tax, a file, and finish
+//       fail:   as finish, but the folder of the file is made to refuse new files on the
+//               summary page, after the file page was left
 //       back:   as finish, but from the summary back to the data page once, choosing the data
 //               set, the conditions and the file again
 //       cancel: log on and cancel on the first page
@@ -21,10 +23,12 @@
 //   SUIREI_DRIVE_CELL     object name of the period cell to click ("No11")
 //   SUIREI_DRIVE_FILE     the intermediate file to choose in the file dialog
 //   SUIREI_DRIVE_RELEASE  see hold
+//   SUIREI_DRIVE_OPERATOR operator code to log on with (9999 when unset)
+//   SUIREI_DRIVE_PASSWORD that operator's password
 //
 // Log lines: "message <text>" (line breaks as "\n"), "page <name>", "summary <text>",
 // "rows <n>" (data rows on the data page when the refuse script leaves it), "stuck <what>",
-// "progress window still shown under the message".
+// "progress window still shown under the message", "folder still writable" (fail).
 
 #include <QObject>
 #include <QPointer>
@@ -55,6 +59,7 @@ class WizardDriver : public QObject {
   void DriveForm(QWidget& form);
   void DrivePage(QWidget& form, const QString& page);
   void DriveDataPage(QWidget& form);
+  void LockFileFolder();
 
   // Runs a step that may open a modal window after the current tick has returned; the form is
   // left alone until the step (and the windows it opened) has ended.
@@ -72,6 +77,8 @@ class WizardDriver : public QObject {
   QString cell_;
   QString file_;
   QString release_;
+  QString operator_;
+  QString password_;
   QTimer timer_;
   int busy_ = 0;
   int messages_ = 0;

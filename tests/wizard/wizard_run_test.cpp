@@ -1,8 +1,9 @@
 // Whole runs of the wizard program under a private X server, with a driver playing the user
 // (suirei-rendo-driven): the run to the finished file, compared byte for byte with the command
 // line's; the ways out (cancel, a data set that is refused); the launch by a parent program and
-// its answer; and the refusal of a second instance. The windows of the run are saved as
-// screenshots run_*.png for a person to look at.
+// its answer; the refusal of a second instance and of a bad launch argument; a data set on the
+// shared server taken and given back; a file that cannot be written. The windows of the run are
+// saved as screenshots run_*.png for a person to look at.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 
 #include "cli_installation.h"
 #include "cli_process.h"
+#include "support/folder_lock.h"
 #include "support/testkit.h"
 #include "support/xvfb.h"
 
@@ -35,6 +37,7 @@ const auto& Quoted = testkit::ShellQuoted;
 constexpr int kWritten = 0;
 constexpr int kCancelled = 1;
 constexpr int kNotStarted = 2;
+constexpr int kFailed = 2;
 
 constexpr const char* kDataName = "翠嶺工業（令和６年度）";
 // The ninth month of the fiscal year on the period selector, and the same month for the
@@ -47,6 +50,9 @@ struct Drive {
   fs::path file{};  // the file to choose, when the script gets that far
   bool screenshots = false;
   std::string prefix{};  // a program that starts the wizard (the test parent), with its options
+  std::vector<std::string> args{};  // the program's own arguments
+  std::string operatorCode{};       // 9999 when empty
+  std::string password{};
 };
 
 struct RunResult {
@@ -86,11 +92,15 @@ class WizardRunTest : public ::testing::Test {
         {"SUIREI_DRIVE_DATA", kDataName},
         {"SUIREI_DRIVE_CELL", kNinthMonthCell},
         {"SUIREI_DRIVE_FILE", drive.file.string()},
-        {"SUIREI_DRIVE_RELEASE", Release().string()}};
+        {"SUIREI_DRIVE_RELEASE", Release().string()},
+        {"SUIREI_DRIVE_OPERATOR", drive.operatorCode},
+        {"SUIREI_DRIVE_PASSWORD", drive.password}};
     for (const auto& [name, value] : settings)
       command += " " + std::string(name) + "=" + Quoted(value);
     if (!drive.prefix.empty()) command += " " + drive.prefix;
-    return command + " " + SUIREI_BIN_DIR "/suirei-rendo-driven";
+    command += " " SUIREI_BIN_DIR "/suirei-rendo-driven";
+    for (const std::string& arg : drive.args) command += " " + Quoted(arg);
+    return command;
   }
 
   RunResult Run(const Drive& drive) {
@@ -115,6 +125,14 @@ class WizardRunTest : public ::testing::Test {
 
   fs::path NewLog() { return Scratch() / ("driver" + std::to_string(++logs_) + ".log"); }
   fs::path Release() { return Scratch() / "release"; }
+
+  // What the program told the user, in order.
+  static std::vector<std::string> Told(const RunResult& run) {
+    std::vector<std::string> told;
+    for (const std::string& line : run.log)
+      if (line.starts_with("message ")) told.push_back(line);
+    return told;
+  }
 
   static std::vector<std::string> LogLines(const fs::path& log) {
     std::vector<std::string> lines;
@@ -158,32 +176,41 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
   }
 }
 
-// The ways out of a run: the cancel button, and a data set this program
-// cannot take, whose question the user answers with Cancel.
+// The ways out of a run: the cancel button, and a data set this program cannot take or this
+// operator may not handle, whose question the user answers with Cancel.
 TEST_F(WizardRunTest, CancelAndARefusedDataSetReturnOne) {
   struct Case {
     const char* script;
     const char* dataVersion;
+    const char* operatorCode;  // 閲覧担当 (11) has no rights to the data set
+    const char* password;
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {"cancel", "8.0.0", {"[キャンセル]ボタンが押されました。"}},
+      {"cancel", "8.0.0", "", "", {"[キャンセル]ボタンが押されました。"}},
       {"refuse",
        "7.9.0",
+       "",
+       "",
        {"このプログラムで処理できるデータバージョンに達していません。",
+        "[キャンセル]ボタンが押されました。"}},
+      {"refuse",
+       "8.0.0",
+       "11",
+       "etsuran",
+       {"このデータを扱う権限がありません。\\nデータ選択画面を開き、別のデータを選択しますか？",
         "[キャンセル]ボタンが押されました。"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(std::string(c.script) + " " + c.dataVersion + " " + c.operatorCode);
     nlohmann::json description = SampleA();
     description["data_sets"][0]["data_version"] = c.dataVersion;
     install_.reset();
     Install(description);
-    const RunResult run = Run({.script = c.script});
+    const RunResult run =
+        Run({.script = c.script, .operatorCode = c.operatorCode, .password = c.password});
     EXPECT_EQ(run.exitStatus, kCancelled) << ::testing::PrintToString(run.log);
-    std::vector<std::string> told;
-    for (const std::string& line : run.log)
-      if (line.starts_with("message ")) told.push_back(line);
+    const std::vector<std::string> told = Told(run);
     ASSERT_EQ(told.size(), c.told.size()) << ::testing::PrintToString(run.log);
     for (size_t i = 0; i < told.size(); ++i) EXPECT_THAT(told[i], HasSubstr(c.told[i]));
     if (std::string(c.script) == "refuse") {
@@ -255,6 +282,75 @@ TEST_F(WizardRunTest, AKilledWizardDoesNotBlockTheNextRun) {
   const RunResult next = Run({.script = "finish", .file = out});
   EXPECT_EQ(next.exitStatus, kWritten) << ::testing::PrintToString(next.log);
   EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+}
+
+// A data set kept on the shared server, with automatic sharing, that this workstation worked on
+// before (its folder holds an earlier copy; the shared copy has moved on since): the working copy
+// comes when the data set is chosen, the file is written from it, and at the end the copy goes
+// back whole and the data set is free on the server again.
+TEST_F(WizardRunTest, ASharedDataSetIsTakenForTheRunAndGivenBack) {
+  testkit::ScratchDir share;
+  const testkit::ScopedEnv drives("SUIREI_NETWORK_DRIVES", share.path());
+  const fs::path shared = share / "sv0001";
+  const fs::path earlier = Scratch() / "earlier copy";
+  fs::copy(Install().DataFolder(), earlier, fs::copy_options::recursive);
+  Install().ExecuteOnUserDatabase("UPDATE ACCDEF1 SET SHOUGOU='SHARED COPY'");
+  Install().KeepOnSharedServer(shared, true, true);
+  fs::copy(earlier, Install().DataFolder(), fs::copy_options::recursive);
+
+  const fs::path out = Scratch() / "共有データ.xml";
+  const RunResult run = Run({.script = "finish", .file = out});
+  ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
+  EXPECT_EQ(testkit::XmlText(out, "//BASIC/KOMONSAKINAME"), "SHARED COPY")
+      << "not written from the shared copy";
+  const fs::path local = Install().DataFolder() / "ldacc.fdb";
+  EXPECT_TRUE(testkit::ReadFileBytes(shared / "ldacc.fdb") == testkit::ReadFileBytes(local))
+      << "the worked-on copy did not go back";
+  EXPECT_EQ(CliInstallation::ShareStatus(shared), "1");
+  const auto listed = Install().List({"--operator", "9999", "--json"});
+  EXPECT_THAT(listed.out, HasSubstr("\"heldOnServer\": true")) << "still taken by this workstation";
+  EXPECT_EQ(Install().LogonEntries(), 0);
+}
+
+// The file cannot be written (its folder stops taking new files after the file page was left):
+// the user is told, the run returns 2, and the file already at the chosen path stays as it was.
+TEST_F(WizardRunTest, AFailedWriteIsToldAndKeepsTheEarlierFile) {
+  const fs::path folder = Scratch() / "出力先 'ロック'";
+  const fs::path out = folder / "概況書.xml";
+  fs::create_directories(folder);
+  const auto earlier = Install().Generate(Install().GenerateArgs(out));
+  ASSERT_EQ(earlier.exitCode, 0) << earlier.err;
+  const std::string earlierBytes = testkit::ReadFileBytes(out);
+  struct Unlock {
+    fs::path folder;
+    ~Unlock() { testkit::SetFolderLocked(folder, false); }
+  } unlock{folder};
+
+  const RunResult run = Run({.script = "fail", .file = out});
+  EXPECT_EQ(run.exitStatus, kFailed) << ::testing::PrintToString(run.log);
+  EXPECT_THAT(run.log, ::testing::Not(Contains("folder still writable")));
+  // The failure first, then the cause, naming the file.
+  EXPECT_THAT(Told(run), ::testing::ElementsAre(HasSubstr("中間ファイルの作成に失敗しました。"),
+                                                HasSubstr(out.string())))
+      << ::testing::PrintToString(run.log);
+  EXPECT_TRUE(testkit::ReadFileBytes(out) == earlierBytes) << "the earlier file was touched";
+  testkit::SetFolderLocked(folder, false);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "something was left beside the file";
+}
+
+// A launch argument the program cannot use (two arguments; a field that is not a number): the
+// program says so and ends before its window, with a status that is not a success.
+TEST_F(WizardRunTest, ABadLaunchArgumentEndsTheProgramWithoutAWindow) {
+  const std::vector<std::string> cases[] = {{"0,1025,7,a.xml", "b.xml"}, {"0,x,7,a.xml"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const RunResult run = Run({.script = "answer", .args = args});
+    EXPECT_NE(run.exitStatus, kWritten);
+    ASSERT_EQ(run.log.size(), 1u) << ::testing::PrintToString(run.log);
+    EXPECT_THAT(run.log[0], HasSubstr("message 不正な引数が渡されました。"));
+    EXPECT_THAT(run.log[0], HasSubstr("アプリケーションを強制終了します。"));
+  }
 }
 
 }  // namespace
