@@ -42,6 +42,14 @@ bool TDataSentaku::Select(int row) {
     return false;
   }
   const std::string folder = rec.LocalFolder;
+  // A data set on the shared server comes to this workstation only once it is chosen: the
+  // caller receives it before opening it, so its folder here may still be empty.
+  const bool receivedAfterChoice = rec.NETDRIVE == 1 && rec.KYOYULOCK != 1 && AutoShare();
+  if (receivedAfterChoice && !IsBlank(folder)) {
+    dm_.Sys().DataDir = folder;
+    dm_.Sys().DataListPath = rec.PASNAME;
+    return true;
+  }
   if (IsBlank(folder)) {
     // Type 3 only lists data sets; a free row there is simply not a choice.
     if (params_.SyoriType != 3)

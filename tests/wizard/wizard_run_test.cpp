@@ -284,19 +284,17 @@ TEST_F(WizardRunTest, AKilledWizardDoesNotBlockTheNextRun) {
   EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
 }
 
-// A data set kept on the shared server, with automatic sharing, that this workstation worked on
-// before (its folder holds an earlier copy; the shared copy has moved on since): the working copy
-// comes when the data set is chosen, the file is written from it, and at the end the copy goes
-// back whole and the data set is free on the server again.
+// A data set kept on the shared server, with automatic sharing, never taken on this workstation:
+// it can be chosen although its folder here is empty, the working copy comes once it is chosen,
+// the file is written from it, and at the end the copy goes back whole and the data set is free
+// on the server again.
 TEST_F(WizardRunTest, ASharedDataSetIsTakenForTheRunAndGivenBack) {
   testkit::ScratchDir share;
   const testkit::ScopedEnv drives("SUIREI_NETWORK_DRIVES", share.path());
   const fs::path shared = share / "sv0001";
-  const fs::path earlier = Scratch() / "earlier copy";
-  fs::copy(Install().DataFolder(), earlier, fs::copy_options::recursive);
   Install().ExecuteOnUserDatabase("UPDATE ACCDEF1 SET SHOUGOU='SHARED COPY'");
+  // Never taken on this workstation: its folder here is empty until the copy is received.
   Install().KeepOnSharedServer(shared, true, true);
-  fs::copy(earlier, Install().DataFolder(), fs::copy_options::recursive);
 
   const fs::path out = Scratch() / "共有データ.xml";
   const RunResult run = Run({.script = "finish", .file = out});

@@ -229,15 +229,16 @@ TEST_F(DataSentakuCoreTest, ADataSetFoundDamagedWhileItsStatusIsReadIsMarkedAtOn
   EXPECT_EQ(sys_.DataDir, DataFolder(1));
 }
 
-TEST_F(DataSentakuCoreTest, SharingAutomaticallyLetsTheSharedRowThroughToItsFolderCheck) {
+TEST_F(DataSentakuCoreTest, SharingAutomaticallyLetsTheSharedRowBeChosenBeforeItsCopyIsHere) {
   auto selection = Opened();
   const int row = RowOf(*selection, "8");
   EXPECT_EQ(selection->F12Caption(row), "F12:");
   selection->SetAutoShare(true);
   EXPECT_EQ(selection->F12Caption(row), "F12:選択");
-  EXPECT_FALSE(selection->Select(row)) << "its working copy is not there yet";
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0].text, "このフォルダには財務データがありません。\r");
+  // The caller receives the working copy once the row is chosen.
+  EXPECT_TRUE(selection->Select(row));
+  EXPECT_THAT(user_.messages, IsEmpty());
+  EXPECT_EQ(sys_.DataDir, selection->Rows()[row].rec->LocalFolder);
   selection->Close();
   dm_->SysDef.SetAutoShareData(false);
   ASSERT_TRUE(dm_->fnGetSysDef());
