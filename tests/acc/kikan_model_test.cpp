@@ -5,21 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "acc_test_dates.h"
+#include "kikan_test_periods.h"
 
 namespace suirei::acc {
 namespace {
-
-struct Period {
-  int closingDay;
-  Date yearStart;
-  Date yearEnd;
-  Date dataStart;
-};
-
-const Period kAprilYear{99, Ymd(2020, 4, 1), Ymd(2021, 3, 31), Ymd(2020, 4, 1)};
-const Period kSixMonths{99, Ymd(2020, 4, 1), Ymd(2020, 9, 30), Ymd(2020, 4, 1)};
-const Period kFromFifthMonth{99, Ymd(2020, 4, 1), Ymd(2021, 3, 31), Ymd(2020, 8, 1)};
 
 TKikanModel Model(const Period& p, bool kikanMove = true, bool kessan = true) {
   TKikanModel model;

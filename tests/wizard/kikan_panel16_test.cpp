@@ -19,23 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "acc/acc_test_dates.h"
+#include "acc/kikan_test_periods.h"
 #include "acc/kikan_period_rule.h"
 #include "support/screenshot.h"
 
 namespace suirei::acc {
 namespace {
-
-struct Period {
-  int closingDay;
-  Date yearStart;
-  Date yearEnd;
-  Date dataStart;
-};
-
-const Period kAprilYear{99, Ymd(2020, 4, 1), Ymd(2021, 3, 31), Ymd(2020, 4, 1)};
-const Period kSixMonths{99, Ymd(2020, 4, 1), Ymd(2020, 9, 30), Ymd(2020, 4, 1)};
-const Period kFromFifthMonth{99, Ymd(2020, 4, 1), Ymd(2021, 3, 31), Ymd(2020, 8, 1)};
 
 const QColor kNavy(0, 0, 128);
 const QColor kOrange(255, 128, 64);
