@@ -152,7 +152,8 @@ std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
   std::string period = " 計算対象期間  : " + start;
   if (first != last) {
     // A short year's closing cell stands for the month before it.
-    const bool shortYearClosing = exporter_.closingSlotCount != 15 && exporter_.closingSlotCount == last;
+    const bool shortYearClosing =
+        exporter_.closingSlotCount != 15 && exporter_.closingSlotCount == last;
     const int index = acc::SlotMonth[shortYearClosing ? last - 1 : last] - 1;
     period += " ～ " + eraDate("yy年m月", monthDate(index));
   }
@@ -163,8 +164,8 @@ std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
     const std::filesystem::path file(exporter_.exportFilePath);
     lines.push_back("");
     lines.push_back("【中間ﾌｧｲﾙ】");
-    lines.push_back(" " + (file.has_parent_path() ? file.string()
-                                                  : (initialFileDir / file).string()));
+    lines.push_back(" " +
+                    (file.has_parent_path() ? file.string() : (initialFileDir / file).string()));
   }
   return lines;
 }
@@ -213,9 +214,11 @@ int TLinkRun::TellOutcome(const Generation& generation) {
   UserPort& user = dm_.User();
   if (generation.outcome == kGenerationWritten) {
     if (!launchedByParent_)
-      user.ShowMessage(MessageKind::Information, "中間ファイルが作成されました。\r", MessageButtons::Ok);
+      user.ShowMessage(MessageKind::Information, "中間ファイルが作成されました。\r",
+                       MessageButtons::Ok);
   } else {
-    user.ShowMessage(MessageKind::Error, "中間ファイルの作成に失敗しました。\r", MessageButtons::Ok);
+    user.ShowMessage(MessageKind::Error, "中間ファイルの作成に失敗しました。\r",
+                     MessageButtons::Ok);
   }
   if (generation.pending) std::rethrow_exception(generation.pending);
   return generation.outcome;

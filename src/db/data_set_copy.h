@@ -18,8 +18,9 @@ std::vector<std::filesystem::path> DataSetFiles(const std::filesystem::path& fol
                                                 const std::string& dataFile);
 
 // Copies the data set's files from `from` into `to` (created with its parents when missing),
-// with `databaseOnly` only the user database file; answers how many were copied. Throws std::system_error naming the file that failed; the
-// target folder then holds what it held before (no temporary file is left behind).
+// with `databaseOnly` only the user database file; answers how many were copied. Throws
+// std::system_error naming the file that failed; the target folder then holds what it held before
+// (no temporary file is left behind).
 int CopyDataSetFiles(const std::filesystem::path& from, const std::filesystem::path& to,
                      const std::string& dataFile, bool databaseOnly = false);
 

@@ -14,7 +14,9 @@ constexpr int kDesignDotsPerInch = 96;
 
 int Scaled(int pixels, int dotsPerInch) { return pixels * dotsPerInch / kDesignDotsPerInch; }
 
-int WithinOrZero(int position, int extent) { return position < 0 || position > extent ? 0 : position; }
+int WithinOrZero(int position, int extent) {
+  return position < 0 || position > extent ? 0 : position;
+}
 
 }  // namespace
 

@@ -34,7 +34,8 @@ QLineEdit* NamedEdit(const char* name, int maxLength, const char* hint, QWidget*
 }
 
 void DigitsOnly(QLineEdit* edit) {
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
@@ -49,7 +50,9 @@ void MaskWithStars(QLineEdit* edit) {
 TLogonBox::TLogonBox(TDM& dm, TLogonBoxSetup setup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      dm_(dm), setup_(std::move(setup)), connection_(setup_.connectionIni) {
+      dm_(dm),
+      setup_(std::move(setup)),
+      connection_(setup_.connectionIni) {
   setObjectName(QStringLiteral("TLogonBox"));
   setWindowTitle(QStringLiteral("ログイン"));
   serverSettings_ =
@@ -118,14 +121,19 @@ QWidget* TLogonBox::ModeGroup() {
   btnSA_->setToolTip(QStringLiteral("このコンピュータで管理しているデータを処理します。"));
   btnCS_ = new QRadioButton(QStringLiteral("クライアント(C/S)"), group);
   btnCS_->setObjectName(QStringLiteral("btnCS"));
-  btnCS_->setToolTip(QStringLiteral("ネットワークに接続して、サーバーで管理しているデータを処理します。"));
+  btnCS_->setToolTip(
+      QStringLiteral("ネットワークに接続して、サーバーで管理しているデータを処理します。"));
   btnServerSettei_ = new QPushButton(QStringLiteral("サーバー設定"), group);
   btnServerSettei_->setObjectName(QStringLiteral("btnServerSettei"));
   btnServerSettei_->setToolTip(QStringLiteral("データサーバーの情報を設定します。"));
   btnServerSettei_->setFocusPolicy(Qt::ClickFocus);
   btnServerSettei_->setAutoDefault(false);
-  connect(btnSA_, &QRadioButton::toggled, this, [this](bool on) { if (on) SelectMode(0); });
-  connect(btnCS_, &QRadioButton::toggled, this, [this](bool on) { if (on) SelectMode(1); });
+  connect(btnSA_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) SelectMode(0);
+  });
+  connect(btnCS_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) SelectMode(1);
+  });
   connect(btnServerSettei_, &QPushButton::clicked, this, [this] { serverSettings_->ShowModal(); });
 
   auto* modes = new QVBoxLayout;

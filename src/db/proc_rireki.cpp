@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kContext = "TBSDI.PutProcRirekiInfo";
 
 void CloseEntry(TDM& dm, const std::string& jobName, const char* state) {
-  fb::Statement close(dm.IBTransactionDAT, "EXECUTE PROCEDURE OPINF_DELETE(:OPCODE, :JOBNAME, :STATE)");
+  fb::Statement close(dm.IBTransactionDAT,
+                      "EXECUTE PROCEDURE OPINF_DELETE(:OPCODE, :JOBNAME, :STATE)");
   close.Set("OPCODE", dm.Sys().OpCode);
   close.Set("JOBNAME", jobName);
   close.Set("STATE", state);

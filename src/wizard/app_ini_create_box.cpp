@@ -52,7 +52,8 @@ TAppIniCreateBox::TAppIniCreateBox(const app::ConnectionIni& connection, TSysInf
 
 QWidget* TAppIniCreateBox::ServerGroup() {
   auto* group = new QGroupBox(QStringLiteral("データサーバー"), this);
-  txtHostName_ = NamedEdit("txtHostName", "接続先のコンピューター名またはIPアドレスを入力して下さい。", group);
+  txtHostName_ =
+      NamedEdit("txtHostName", "接続先のコンピューター名またはIPアドレスを入力して下さい。", group);
   // A computer name is never typed in kana.
   txtHostName_->setAttribute(Qt::WA_InputMethodEnabled, false);
   auto* btnCompShow = new QPushButton(QStringLiteral("参照"), group);
@@ -78,8 +79,8 @@ QWidget* TAppIniCreateBox::ServerGroup() {
   auto* lblPassWord = new QLabel(QStringLiteral("データベースのパスワード:"), group);
   txtPassWord_ = NamedEdit("txtPassWord", "", group);
   txtPassWord_->setEchoMode(QLineEdit::Password);
-  for (QWidget* hidden : std::initializer_list<QWidget*>{lblUserName, txtUserName_, lblPassWord,
-                                                        txtPassWord_}) {
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{lblUserName, txtUserName_, lblPassWord, txtPassWord_}) {
     hidden->setVisible(false);
     hidden->setEnabled(false);
   }
@@ -126,10 +127,10 @@ void TAppIniCreateBox::CompShowClick() {
 }
 
 void TAppIniCreateBox::OkClick() {
-  const app::TServerSettingsFields fields{CoreText(txtHostName_->text()),
-                                          static_cast<std::size_t>(std::max(0, cmbDrive_->currentIndex())),
-                                          CoreText(txtUserName_->text()),
-                                          CoreText(txtPassWord_->text())};
+  const app::TServerSettingsFields fields{
+      CoreText(txtHostName_->text()),
+      static_cast<std::size_t>(std::max(0, cmbDrive_->currentIndex())),
+      CoreText(txtUserName_->text()), CoreText(txtPassWord_->text())};
   if (settings_.Accept(fields, user_)) accept();
 }
 

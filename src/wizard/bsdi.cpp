@@ -85,8 +85,8 @@ void TBSDI::SaveFormSize() {
   const QRect frame = frameGeometry();
   db::TFormSize size = defaults_;
   size.Rect = db::FormRectToStore({pos().x(), pos().y(), width(), height()}, isMaximized(),
-                                  {0, 0, area.width(), area.height()},
-                                  frame.width() - width(), frame.height() - height());
+                                  {0, 0, area.width(), area.height()}, frame.width() - width(),
+                                  frame.height() - height());
   db::TFormSizeStore(*dm_).Put(CoreText(objectName()), size);
 }
 
@@ -112,7 +112,8 @@ void TBSDI::keyPressEvent(QKeyEvent* event) {
 
 void TBSDI::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat() && WithoutModifiers(*event)) {
-    const bool closes = dialogBorder_ ? event->key() == Qt::Key_Escape : event->key() == Qt::Key_F12;
+    const bool closes =
+        dialogBorder_ ? event->key() == Qt::Key_Escape : event->key() == Qt::Key_F12;
     if (closes) {
       reject();
       return;

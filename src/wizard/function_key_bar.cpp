@@ -24,7 +24,8 @@ FunctionKeyBar::FunctionKeyBar(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(2);
   for (int key = 0; key < kKeys; ++key) {
     auto* button = new QPushButton(KeyName(key), this);
-    button->setObjectName(key == kEsc ? QStringLiteral("btnEsc") : QStringLiteral("btnF%1").arg(key));
+    button->setObjectName(key == kEsc ? QStringLiteral("btnEsc")
+                                      : QStringLiteral("btnF%1").arg(key));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, key] {
       if (Active(key) && OnKey) OnKey(key);

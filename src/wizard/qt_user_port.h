@@ -1,8 +1,8 @@
 #pragma once
 // The user port of the windowed program: plain messages in the platform's standard message box
 // (the kind's icon and title, the product's Japanese button captions), the product's message
-// boxes for ShowMessageBox and ShowMessage2. Boxes open over the parent window when one is set, else over the
-// active window.
+// boxes for ShowMessageBox and ShowMessage2. Boxes open over the parent window when one is set,
+// else over the active window.
 
 #include <QPointer>
 #include <QWidget>

@@ -75,8 +75,8 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
       db::kDataSentakuModuleName, [&](const std::vector<std::string>& lines, bool) {
         std::string text;
         for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
-        return db::RunDataSentakuModule(dm, state.environment.dataListCnt, state.appInfo.Zaimu.ShareDir,
-                                        text, &form);
+        return db::RunDataSentakuModule(dm, state.environment.dataListCnt,
+                                        state.appInfo.Zaimu.ShareDir, text, &form);
       });
   form.SetPorts(TMainFormPorts{
       [] { return app::RunDataSelectionModule(); },
@@ -116,8 +116,8 @@ int RunWizardProgram(int argc, char** argv) {
   const std::unique_ptr<app::MainFormState> state =
       app::CreateMainFormState(args, platform::ExecutableDir(), user);
   if (!state) return kNotStarted;
-  if (!app::RunStartupInitialisation(state->appInfo, platform::ExecutableDir(),
-                                     state->environment, SysInfo(), user))
+  if (!app::RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
+                                     SysInfo(), user))
     return kNotStarted;
   QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
   return RunWizard(*state, user);

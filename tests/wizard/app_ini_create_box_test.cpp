@@ -49,7 +49,8 @@ class AppIniCreateBoxTest : public ::testing::Test {
   testkit::ScratchDir dir_;
   testkit::ScopedEnv appData_{"SUIREI_COMMON_APPDATA", dir_ / "appdata"};
   // This machine has one network drive, D, at /srv/share.
-  bool driveTable_ = (testkit::WriteFileBytes(dir_ / "appdata/suirei/network-drives", "D /srv/share\n"), true);
+  bool driveTable_ =
+      (testkit::WriteFileBytes(dir_ / "appdata/suirei/network-drives", "D /srv/share\n"), true);
   app::ConnectionIni connection_{File()};
   TSysInfo sys_;
   testkit::RecordingUserPort user_;
@@ -58,19 +59,21 @@ class AppIniCreateBoxTest : public ::testing::Test {
 
 TEST_F(AppIniCreateBoxTest, OkWritesHostAndDriveAndTheNextShowingShowsThem) {
   std::string shownHost, shownDrive;
-  const int result = RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-    shownHost = Edit(box, "txtHostName")->text().toStdString();
-    auto* drive = box.findChild<QComboBox*>(QStringLiteral("cmbDrive"));
-    shownDrive = drive->currentText().toStdString();
-    EXPECT_EQ(Edit(box, "txtDataPath")->text(), QStringLiteral("/ledorazaimu/data"));
-    EXPECT_FALSE(Edit(box, "txtDataPath")->isEnabled());
-    EXPECT_FALSE(Edit(box, "txtUserName")->isVisible());
-    EXPECT_FALSE(Edit(box, "txtPassWord")->isVisible());
-    testkit::SaveScreenshot(box, "server_settings");
-    TypeHost(box, "Keiri-Srv");
-    QTest::keyClick(drive, Qt::Key_Down);
-    Click(box, "btnOK");
-  });
+  const int result =
+      RunModal([&] { return box_.ShowModal(); },
+               [&](QWidget& box) {
+                 shownHost = Edit(box, "txtHostName")->text().toStdString();
+                 auto* drive = box.findChild<QComboBox*>(QStringLiteral("cmbDrive"));
+                 shownDrive = drive->currentText().toStdString();
+                 EXPECT_EQ(Edit(box, "txtDataPath")->text(), QStringLiteral("/ledorazaimu/data"));
+                 EXPECT_FALSE(Edit(box, "txtDataPath")->isEnabled());
+                 EXPECT_FALSE(Edit(box, "txtUserName")->isVisible());
+                 EXPECT_FALSE(Edit(box, "txtPassWord")->isVisible());
+                 testkit::SaveScreenshot(box, "server_settings");
+                 TypeHost(box, "Keiri-Srv");
+                 QTest::keyClick(drive, Qt::Key_Down);
+                 Click(box, "btnOK");
+               });
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(shownHost, "old-host");
   EXPECT_EQ(shownDrive.substr(0, 2), "C:");
@@ -80,28 +83,32 @@ TEST_F(AppIniCreateBoxTest, OkWritesHostAndDriveAndTheNextShowingShowsThem) {
   EXPECT_EQ(Value("USER"), "LEDORA");
   EXPECT_EQ(Value("PASSWORD"), "qandix");
 
-  RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-    shownHost = Edit(box, "txtHostName")->text().toStdString();
-    shownDrive = box.findChild<QComboBox*>(QStringLiteral("cmbDrive"))->currentText().toStdString();
-    Click(box, "btnCancel");
-  });
+  RunModal([&] { return box_.ShowModal(); },
+           [&](QWidget& box) {
+             shownHost = Edit(box, "txtHostName")->text().toStdString();
+             shownDrive =
+                 box.findChild<QComboBox*>(QStringLiteral("cmbDrive"))->currentText().toStdString();
+             Click(box, "btnCancel");
+           });
   EXPECT_EQ(shownHost, "keiri-srv");
   EXPECT_EQ(shownDrive.substr(0, 2), "D:");
 }
 
 TEST_F(AppIniCreateBoxTest, CancelWritesNothingAndTheEditIsForgotten) {
   const std::string before = testkit::ReadFileBytes(File());
-  const int result = RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-    TypeHost(box, "typed-host");
-    Click(box, "btnCancel");
-  });
+  const int result = RunModal([&] { return box_.ShowModal(); },
+                              [&](QWidget& box) {
+                                TypeHost(box, "typed-host");
+                                Click(box, "btnCancel");
+                              });
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_EQ(testkit::ReadFileBytes(File()), before);
   std::string shownHost;
-  RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-    shownHost = Edit(box, "txtHostName")->text().toStdString();
-    QTest::keyClick(&box, Qt::Key_Escape);
-  });
+  RunModal([&] { return box_.ShowModal(); },
+           [&](QWidget& box) {
+             shownHost = Edit(box, "txtHostName")->text().toStdString();
+             QTest::keyClick(&box, Qt::Key_Escape);
+           });
   EXPECT_EQ(shownHost, "old-host");
 }
 
@@ -121,7 +128,8 @@ TEST_F(AppIniCreateBoxTest, EachCheckOfOkKeepsTheDialogOpenWithItsMessage) {
     const char* host;
     const char* message;
   } cases[] = {
-      {"[SERVER]\r\nHOSTNAME=old-host\r\n", "  ", "コンピュータ名が指定されていません。\r入力してください。"},
+      {"[SERVER]\r\nHOSTNAME=old-host\r\n", "  ",
+       "コンピュータ名が指定されていません。\r入力してください。"},
       {"[SERVER]\r\nUSER=\r\n", "keiri-srv",
        "データベースのユーザーが指定されていません。\r入力してください。"},
       {"[SERVER]\r\nPASSWORD= \r\n", "keiri-srv",
@@ -133,12 +141,13 @@ TEST_F(AppIniCreateBoxTest, EachCheckOfOkKeepsTheDialogOpenWithItsMessage) {
     const std::string before = testkit::ReadFileBytes(File());
     user_.messages.clear();
     bool openAfterOk = false;
-    const int result = RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-      TypeHost(box, c.host);
-      Click(box, "btnOK");
-      openAfterOk = box.isVisible();
-      Click(box, "btnCancel");
-    });
+    const int result = RunModal([&] { return box_.ShowModal(); },
+                                [&](QWidget& box) {
+                                  TypeHost(box, c.host);
+                                  Click(box, "btnOK");
+                                  openAfterOk = box.isVisible();
+                                  Click(box, "btnCancel");
+                                });
     EXPECT_TRUE(openAfterOk);
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_EQ(user_.messages.size(), 1u);
@@ -151,21 +160,31 @@ TEST_F(AppIniCreateBoxTest, EachCheckOfOkKeepsTheDialogOpenWithItsMessage) {
 TEST_F(AppIniCreateBoxTest, TheBrowseButtonOffersTheKnownHostsAndCancelLeavesTheTypedName) {
   box_.HostSource = [] { return std::vector<std::string>{"this-pc", "keiri-srv", "経理サーバー"}; };
   std::string picked, afterCancel;
-  RunModal([&] { return box_.ShowModal(); }, [&](QWidget& box) {
-    RunModal([&] { Click(box, "btnCompShow"); return 0; }, [&](QWidget& list) {
-      auto* hosts = list.findChild<QListWidget*>(QStringLiteral("lstHosts"));
-      EXPECT_EQ(hosts->count(), 3);
-      testkit::SaveScreenshot(list, "server_settings_hosts");
-      QTest::keyClick(hosts, Qt::Key_Down);
-      Click(list, "btnOK");
-    });
-    picked = Edit(box, "txtHostName")->text().toStdString();
-    TypeHost(box, "typed-name");
-    RunModal([&] { Click(box, "btnCompShow"); return 0; },
-             [&](QWidget& list) { Click(list, "btnCancel"); });
-    afterCancel = Edit(box, "txtHostName")->text().toStdString();
-    Click(box, "btnCancel");
-  });
+  RunModal([&] { return box_.ShowModal(); },
+           [&](QWidget& box) {
+             RunModal(
+                 [&] {
+                   Click(box, "btnCompShow");
+                   return 0;
+                 },
+                 [&](QWidget& list) {
+                   auto* hosts = list.findChild<QListWidget*>(QStringLiteral("lstHosts"));
+                   EXPECT_EQ(hosts->count(), 3);
+                   testkit::SaveScreenshot(list, "server_settings_hosts");
+                   QTest::keyClick(hosts, Qt::Key_Down);
+                   Click(list, "btnOK");
+                 });
+             picked = Edit(box, "txtHostName")->text().toStdString();
+             TypeHost(box, "typed-name");
+             RunModal(
+                 [&] {
+                   Click(box, "btnCompShow");
+                   return 0;
+                 },
+                 [&](QWidget& list) { Click(list, "btnCancel"); });
+             afterCancel = Edit(box, "txtHostName")->text().toStdString();
+             Click(box, "btnCancel");
+           });
   EXPECT_EQ(picked, "keiri-srv");
   EXPECT_EQ(afterCancel, "typed-name");
 }

@@ -1,5 +1,7 @@
 // The structured message box as a user meets it: the buttons it shows and where, the answers
 // they give, the agreement rule, Esc and Ctrl+C.
+#include "wizard/message_box2.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 
 #include "modal.h"
 #include "support/screenshot.h"
-#include "wizard/message_box2.h"
 
 namespace suirei::testing {
 namespace {
@@ -24,7 +25,8 @@ using wizard::TMessageBox2;
 std::vector<QPushButton*> ShownButtons(QWidget& box) {
   std::vector<QPushButton*> shown;
   for (int i = 1; i <= 3; ++i)
-    if (auto* b = box.findChild<QPushButton*>(QStringLiteral("Button%1").arg(i))) shown.push_back(b);
+    if (auto* b = box.findChild<QPushButton*>(QStringLiteral("Button%1").arg(i)))
+      shown.push_back(b);
   for (auto* b : box.findChildren<QPushButton*>())
     EXPECT_TRUE(std::find(shown.begin(), shown.end(), b) != shown.end()) << "stray button";
   return shown;
@@ -88,8 +90,7 @@ TEST(MessageBox2Test, ShowsTheFirstThreeButtonsInOrderPlacedAndAnsweringTheirRes
   const ButtonsCase cases[] = {
       {"two", {TMsg2Button::Cancel, TMsg2Button::Ok}, {"OK(&O)", "ｷｬﾝｾﾙ(&C)"}, {1, 2}, 20},
       {"three_of_five",
-       {TMsg2Button::Help, TMsg2Button::Ok, TMsg2Button::Cancel, TMsg2Button::Yes,
-        TMsg2Button::No},
+       {TMsg2Button::Help, TMsg2Button::Ok, TMsg2Button::Cancel, TMsg2Button::Yes, TMsg2Button::No},
        {"はい(&Y)", "いいえ(&N)", "OK(&O)"},
        {6, 7, 1},
        10},
@@ -116,7 +117,8 @@ TEST(MessageBox2Test, ShowsTheFirstThreeButtonsInOrderPlacedAndAnsweringTheirRes
         for (size_t i = 1; i < buttons.size(); ++i)
           EXPECT_EQ(buttons[i]->geometry().left() - buttons[i - 1]->geometry().right() - 1, c.gap);
         const int middle = (buttons.front()->mapTo(&box, QPoint(0, 0)).x() +
-                            buttons.back()->mapTo(&box, buttons.back()->rect().topRight()).x()) / 2;
+                            buttons.back()->mapTo(&box, buttons.back()->rect().topRight()).x()) /
+                           2;
         EXPECT_NEAR(middle, box.width() / 2, 1);
         if (clicked == 0) testkit::SaveScreenshot(box, std::string("message_box2_") + c.name);
         QTest::mouseClick(buttons.at(clicked), Qt::LeftButton);

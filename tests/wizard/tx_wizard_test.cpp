@@ -1,5 +1,7 @@
 // The wizard's page control as a user drives it: Next and Back clicked on real buttons, the
 // events in their order, the captions, the Back button and the labels that follow the page.
+#include "wizard/tx_wizard.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +12,6 @@
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
-
-#include "wizard/tx_wizard.h"
 
 namespace suirei::testing {
 namespace {
@@ -94,7 +94,13 @@ TEST(TxWizardTest, NextAndBackWalkThePagesWithTheirCaptionsLabelsAndEvents) {
   };
   const std::vector<Step> steps = {
       {"next", 1, kNext, true, "H1", "I1", {"clicking not final", "changed 1", "click not final"}},
-      {"next", 2, kFinish, true, "H1", "I2", {"clicking not final", "changed 2", "click not final"}},
+      {"next",
+       2,
+       kFinish,
+       true,
+       "H1",
+       "I2",
+       {"clicking not final", "changed 2", "click not final"}},
       // The last page does not move: confirmed, every time it is allowed.
       {"next", 2, kFinish, true, "H1", "I2", {"clicking not final", "click final"}},
       {"next", 2, kFinish, true, "H1", "I2", {"clicking not final", "click final"}},
@@ -171,8 +177,8 @@ TEST(TxWizardTest, RemovedPagesAreGoneAndTheMovesCountTheRest) {
   form.Wizard().DeletePage(1);
   EXPECT_TRUE(removed.isNull()) << "the page and its controls are destroyed";
   EXPECT_EQ(form.Wizard().currentIndex(), 0);
-  EXPECT_EQ(form.Wizard().Pages(),
-            QStringList({QStringLiteral("page0"), QStringLiteral("page2"), QStringLiteral("page3")}));
+  EXPECT_EQ(form.Wizard().Pages(), QStringList({QStringLiteral("page0"), QStringLiteral("page2"),
+                                                QStringLiteral("page3")}));
   form.Next();
   EXPECT_EQ(form.NextText(), kNext);
   form.Next();

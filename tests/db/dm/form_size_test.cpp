@@ -65,11 +65,13 @@ TEST_F(FormSizeTest, DatabaseErrorsAreLoggedAndNeverStopTheWindow) {
 TEST_F(FormSizeTest, HistoryClosesAStaleEntryAndItsOwnWithTheirStates) {
   ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
   // A window of an earlier run that was killed before it could close.
-  ExecSql(UserDb(), "INSERT INTO OPINF (OPCODE, JOBNAME, PCNAME) VALUES (100009999, 'データ選択', 'OLDPC')");
+  ExecSql(UserDb(),
+          "INSERT INTO OPINF (OPCODE, JOBNAME, PCNAME) VALUES (100009999, 'データ選択', 'OLDPC')");
   ASSERT_TRUE(OpenProcRireki(*dm_, "データ選択"));
   EXPECT_EQ(QueryText(UserDb(), "SELECT STATE || ',' || PCNAME FROM OPINF_RIREKI"),
             "エラー終了,OLDPC");
-  EXPECT_EQ(QueryText(UserDb(), "SELECT COUNT(*) FROM OPINF WHERE JOBNAME='データ選択' AND PCNAME<>'OLDPC'"),
+  EXPECT_EQ(QueryText(UserDb(),
+                      "SELECT COUNT(*) FROM OPINF WHERE JOBNAME='データ選択' AND PCNAME<>'OLDPC'"),
             "1");
   ASSERT_TRUE(CloseProcRireki(*dm_, "データ選択"));
   EXPECT_EQ(QueryText(UserDb(), "SELECT COUNT(*) FROM OPINF"), "0");
