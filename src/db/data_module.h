@@ -25,6 +25,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,10 @@ class TDM {
   UserPort& user_;
   TSysInfo& sys_;
   std::string datDatabase_;  // the user database's connection string ("parameter list")
+  // The corrected and deleted entries of the open user database, by facility. This program never
+  // writes journal entries and the in-use mark keeps other programs out, so the full scan of
+  // SIWAKE runs once per connection instead of at the opening and again at the release.
+  std::map<std::string, std::int64_t> upDelSiwakeCounts_;
   std::string syoriName_;
   int syoriMode_ = 0;
   std::string syoriParameters_;

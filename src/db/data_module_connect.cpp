@@ -59,6 +59,7 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
   const std::string dataHost = DefaultHost(host);
   const std::string dataFolder = DefaultFolder(folder);
   DisconnectQuietly(IBDatabaseDAT);
+  upDelSiwakeCounts_.clear();
   try {
     datDatabase_ = DatabaseName(dataHost, dataFolder, settings_.dataFile);
     IBDatabaseDAT.Connect(datDatabase_, Params());

@@ -106,6 +106,8 @@ std::int64_t TDM::GetYukouSiwakeCount(const std::string& facility) {
 }
 
 std::int64_t TDM::GetUpDelSiwakeCount(const std::string& facility) {
+  if (const auto known = upDelSiwakeCounts_.find(facility); known != upDelSiwakeCounts_.end())
+    return known->second;
   try {
     fb::TransactionScope scope(IBTransactionDAT);
     std::string sql =
@@ -117,6 +119,7 @@ std::int64_t TDM::GetUpDelSiwakeCount(const std::string& facility) {
     const std::int64_t n = count.Fetch() ? count.GetInt64("CNT") : 0;
     count.Close();
     scope.Commit();
+    upDelSiwakeCounts_[facility] = n;
     return n;
   } catch (const std::exception& e) {
     Report(e, "TDM.GetUpDelSiwakeCount", "", true);

@@ -198,5 +198,21 @@ TEST(DataTypeNameTest, NamesAndRefusals) {
   }
 }
 
+// The corrected and deleted entries are counted once per connection (the information file is
+// refreshed at the opening and again at the release), and afresh when the data set is opened
+// again: entries changed in between by the accounting product are counted.
+TEST_F(AccInfoTest, TheCorrectedEntriesAreCountedAgainForEachOpening) {
+  Open();
+  ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
+  const std::int64_t before = dm_->GetUpDelSiwakeCount("");
+  ASSERT_TRUE(dm_->fnAccDatDisconnect(DataFolder(), false, false));
+  ExecSql(UserDb(),
+          "UPDATE SIWAKE SET DELFLG=1 WHERE TAISHAKU=1 AND DELFLG NOT IN (1,2) ROWS 3");
+  ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
+  EXPECT_EQ(dm_->GetUpDelSiwakeCount(""), before + 3);
+  EXPECT_EQ(dm_->GetSiwakeCount(""), dm_->GetYukouSiwakeCount("") + before + 3);
+}
+
 }  // namespace
 }  // namespace suirei::db::testing
+
