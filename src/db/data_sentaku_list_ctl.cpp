@@ -66,6 +66,20 @@ void TDataSentakuListCtl::Fail(const std::exception& error, const char* operatio
   ReportFailure(dm_, error, std::string(kContext) + operation, message);
 }
 
+bool TDataSentakuListCtl::InListTransaction(const char* operation, const char* message,
+                                            bool report, const std::function<void()>& work) {
+  try {
+    fb::TransactionScope scope(dm_.IBTransactionDEF);
+    work();
+    scope.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!report) throw;
+    Fail(e, operation, message);
+    return false;
+  }
+}
+
 std::string TDataSentakuListCtl::Filters(bool excludeShared) const {
   std::string sql;
   if (excludeShared) sql += " AND (KYOYULOCK<>1)";

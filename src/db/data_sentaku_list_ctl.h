@@ -18,6 +18,7 @@
 // data_sentaku_list_ctl_path.cpp (folders and list keys, records from information files),
 // data_sentaku_list_ctl_share.cpp (taking and giving back working copies of shared data sets).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,10 @@ class TDataSentakuListCtl {
   void Renumber();
   int FolderRec(const std::string& folder);
   void Fail(const std::exception& error, const char* operation, const char* message) const;
+  // Runs `work` in a transaction of the system database. A failure rolls back and is reported
+  // with the operation's context and message (answering false), or raised when not `report`.
+  bool InListTransaction(const char* operation, const char* message, bool report,
+                         const std::function<void()>& work);
 
   TDM& dm_;
   int dataPlace_ = 0;

@@ -40,10 +40,10 @@ bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {
   std::string values = ":" + columns;
   for (std::size_t at = 0; (at = values.find(',', at)) != std::string::npos; at += 2)
     values.replace(at, 1, ",:");
-  const std::string sql =
-      UsesPlace() ? "INSERT INTO DATALIST_EX (DATAPLACEREC," + columns + ") VALUES (:DATAPLACEREC," +
-                        values + ")"
-                  : "INSERT INTO DATALIST (" + columns + ") VALUES (" + values + ")";
+  const std::string sql = UsesPlace()
+                              ? "INSERT INTO DATALIST_EX (DATAPLACEREC," + columns +
+                                    ") VALUES (:DATAPLACEREC," + values + ")"
+                              : "INSERT INTO DATALIST (" + columns + ") VALUES (" + values + ")";
   try {
     fb::TransactionScope scope(dm_.IBTransactionDEF);
     fb::Statement st(dm_.IBTransactionDEF, sql);
@@ -63,34 +63,29 @@ bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {
 bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool report) {
   if (rec.REC == 0 || IsBlank(rec.PASNAME)) return false;
   if (rec.IsChild()) return UpdateDataListChildRecord(rec, report);
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    // REC numbers a row within its group only: the group keeps other groups' rows out.
-    std::string sql = "UPDATE " + TableName() + " SET " + Assignments(false) +
-                      " WHERE (REC=:REC) AND (GROUPID=:GROUPID)";
-    if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
-    fb::Statement st(dm_.IBTransactionDEF, sql);
-    BindColumns(st, rec);
-    st.Set("REC", rec.REC);
-    st.Set("GROUPID", dm_.Sys().GroupId);
-    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
-    st.Execute();
-    // An emptied row has no consolidated members left.
-    if (rec.SHOUGOU.empty() && IsZeroDate(rec.KISHU) && IsZeroDate(rec.KIMATU)) {
-      fb::Statement children(dm_.IBTransactionDEF,
-                             "DELETE FROM CHILD_DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
-      children.Set("REC", rec.REC);
-      children.Set("GROUPID", dm_.Sys().GroupId);
-      children.Execute();
-    }
-    if (rec.NETDRIVE == 1 && serverLists_ != nullptr) serverLists_->UpdateServerDataListRecord(rec);
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "UpdateDataListRecord", "データリストの更新に失敗しました。");
-    return false;
-  }
+  return InListTransaction(
+      "UpdateDataListRecord", "データリストの更新に失敗しました。", report, [&] {
+        // REC numbers a row within its group only: the group keeps other groups' rows out.
+        std::string sql = "UPDATE " + TableName() + " SET " + Assignments(false) +
+                          " WHERE (REC=:REC) AND (GROUPID=:GROUPID)";
+        if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
+        fb::Statement st(dm_.IBTransactionDEF, sql);
+        BindColumns(st, rec);
+        st.Set("REC", rec.REC);
+        st.Set("GROUPID", dm_.Sys().GroupId);
+        if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+        st.Execute();
+        // An emptied row has no consolidated members left.
+        if (rec.SHOUGOU.empty() && IsZeroDate(rec.KISHU) && IsZeroDate(rec.KIMATU)) {
+          fb::Statement children(dm_.IBTransactionDEF,
+                                 "DELETE FROM CHILD_DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
+          children.Set("REC", rec.REC);
+          children.Set("GROUPID", dm_.Sys().GroupId);
+          children.Execute();
+        }
+        if (rec.NETDRIVE == 1 && serverLists_ != nullptr)
+          serverLists_->UpdateServerDataListRecord(rec);
+      });
 }
 
 bool TDataSentakuListCtl::UpdateChildRow(const TDataListRec& child) {
@@ -109,81 +104,53 @@ bool TDataSentakuListCtl::UpdateChildRow(const TDataListRec& child) {
 
 bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& child, bool report) {
   if (IsBlank(child.PASNAME)) return false;
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    UpdateChildRow(child);
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。");
-    return false;
-  }
+  return InListTransaction("UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。",
+                           report, [&] { UpdateChildRow(child); });
 }
 
 bool TDataSentakuListCtl::WriteDataListChildRecord(const TDataListRec& child, bool report) {
   if (IsBlank(child.PASNAME)) return false;
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    if (!UpdateChildRow(child)) {
-      // The key first; the update that follows writes every other column.
-      fb::Statement insert(dm_.IBTransactionDEF,
-                           "INSERT INTO CHILD_DATALIST (REC,ROWNO,GROUPID,GASSAN) VALUES "
-                           "(:REC,:ROWNO,:GROUPID,0)");
-      insert.Set("REC", child.REC);
-      insert.Set("ROWNO", child.ROWNO);
-      insert.Set("GROUPID", dm_.Sys().GroupId);
-      insert.Execute();
-      UpdateChildRow(child);
-    }
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。");
-    return false;
-  }
+  return InListTransaction(
+      "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。", report, [&] {
+        if (!UpdateChildRow(child)) {
+          // The key first; the update that follows writes every other column.
+          fb::Statement insert(dm_.IBTransactionDEF,
+                               "INSERT INTO CHILD_DATALIST (REC,ROWNO,GROUPID,GASSAN) VALUES "
+                               "(:REC,:ROWNO,:GROUPID,0)");
+          insert.Set("REC", child.REC);
+          insert.Set("ROWNO", child.ROWNO);
+          insert.Set("GROUPID", dm_.Sys().GroupId);
+          insert.Execute();
+          UpdateChildRow(child);
+        }
+      });
 }
 
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
   if (IsBlank(rec.PASNAME)) return false;
   if (NetMode == 0 && rec.IsChild()) return DeleteDataListChildRecord(rec, report);
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    // Rows up to the start-up's DataListCnt are the fixed rows of the list and stay.
-    std::string sql = "DELETE FROM " + TableName() +
-                      " WHERE (PASNAME=:PASNAME) AND (REC>:REC) AND (GROUPID=:GROUPID)";
-    if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
-    fb::Statement st(dm_.IBTransactionDEF, sql);
-    st.Set("PASNAME", rec.PASNAME);
-    st.Set("REC", DataListCnt);
-    st.Set("GROUPID", dm_.Sys().GroupId);
-    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
-    st.Execute();
-    if (NetMode == 0) DeleteChildren(rec);
-    if (NetMode != 0) Renumber();
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "DeleteDataListRecord", "データリストの削除に失敗しました。");
-    return false;
-  }
+  return InListTransaction(
+      "DeleteDataListRecord", "データリストの削除に失敗しました。", report, [&] {
+        // Rows up to the start-up's DataListCnt are the fixed rows of the list and stay.
+        std::string sql = "DELETE FROM " + TableName() +
+                          " WHERE (PASNAME=:PASNAME) AND (REC>:REC) AND (GROUPID=:GROUPID)";
+        if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
+        fb::Statement st(dm_.IBTransactionDEF, sql);
+        st.Set("PASNAME", rec.PASNAME);
+        st.Set("REC", DataListCnt);
+        st.Set("GROUPID", dm_.Sys().GroupId);
+        if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+        st.Execute();
+        if (NetMode == 0) DeleteChildren(rec);
+        if (NetMode != 0) Renumber();
+      });
 }
 
 bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, bool report) {
   if (NetMode != 0) return true;
   if (IsBlank(rec.PASNAME)) return false;
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    DeleteChildren(rec);
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "DeleteDataListChildRecord", "(子)データリストの削除に失敗しました。");
-    return false;
-  }
+  return InListTransaction("DeleteDataListChildRecord", "(子)データリストの削除に失敗しました。",
+                           report, [&] { DeleteChildren(rec); });
 }
 
 void TDataSentakuListCtl::DeleteChildren(const TDataListRec& rec) {
@@ -217,8 +184,8 @@ void TDataSentakuListCtl::Renumber() {
   std::vector<int> recs;
   {
     fb::Statement st(dm_.IBTransactionDEF, "SELECT REC FROM " + TableName() +
-                                               " WHERE (REC>:REC) AND (GROUPID=:GROUPID)" +
-                                               place + " ORDER BY REC");
+                                               " WHERE (REC>:REC) AND (GROUPID=:GROUPID)" + place +
+                                               " ORDER BY REC");
     st.Set("REC", DataListCnt);
     st.Set("GROUPID", dm_.Sys().GroupId);
     if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
@@ -243,16 +210,8 @@ void TDataSentakuListCtl::Renumber() {
 
 bool TDataSentakuListCtl::RenumberDataList(bool report) {
   if (NetMode == 0) return true;
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
-    Renumber();
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (!report) throw;
-    Fail(e, "DeleteDataListRecord", "データリストの削除に失敗しました。");
-    return false;
-  }
+  return InListTransaction("DeleteDataListRecord", "データリストの削除に失敗しました。", report,
+                           [&] { Renumber(); });
 }
 
 }  // namespace suirei::db
