@@ -100,36 +100,54 @@ bool TServerSentaku::Load(bool rebuild) {
     if (!list_.ServerExecute(false, list_.ServerPath, sortKind, descending_)) return false;
   }
   CompareWithFolders();
-  FillRows();
   return true;
 }
 
 // Each row as its folder holds it now: a folder with the data set gives its information, a
-// named row whose folder lost it becomes a free area under the same key and folder.
+// named row whose folder lost it becomes a free area under the same key and folder. The grid's
+// rows take their state from the same reading of the folder's information file.
 void TServerSentaku::CompareWithFolders() {
   TDataInfomation info(dm_);
-  auto refresh = [&](TDataListRec& rec) {
+  const int groupBase = dm_.Sys().GroupId * 10000;
+  auto refresh = [&](TDataListRec& rec, int area, bool member) {
     const TDataListRec before = rec;
-    const bool hasData = FolderExists(rec.PASNAME) &&
-                         fs::is_regular_file(fs::path(ToNativeSeparators(rec.PASNAME)) /
-                                             dm_.Settings().dataFile);
-    if (hasData) {
-      TDataInfomationRec folder;
+    TServerSentakuRow row;
+    row.rec = &rec;
+    row.area = area;
+    row.member = member;
+    const bool present = FolderExists(rec.PASNAME);
+    std::error_code error;
+    row.hasData = present && fs::is_regular_file(fs::path(ToNativeSeparators(rec.PASNAME)) /
+                                                     dm_.Settings().dataFile,
+                                                 error);
+    TDataInfomationRec folder;
+    if (row.hasData) {
       info.ReadIniFile(rec.PASNAME, folder);
       if (rec.ENTTEXT.empty() || IsPlaceholder(rec)) rec.ENTTEXT.clear();
       list_.SetRecordFromInfo(folder, rec);
       if (!rec.IsChild()) rec.GASSAN = folder.GASSANKBN;
       if (rec.ENTTEXT.empty()) rec.ENTTEXT = rec.DisplayName = kFreeAreaName;
-    } else if (!rec.ENTTEXT.empty() && !IsPlaceholder(rec)) {
-      TDataListRec empty;
-      empty.REC = rec.REC;
-      empty.ROWNO = rec.ROWNO;
-      empty.GASSAN = rec.GASSAN;
-      empty.NETDRIVE = 1;
-      empty.PASNAME = rec.PASNAME;
-      empty.ENTTEXT = empty.DisplayName = kFreeAreaName;
-      rec = empty;
+    } else {
+      // An area being created holds its information file before its database.
+      if (present) info.ReadIniSections(rec.PASNAME, folder);
+      if (!rec.ENTTEXT.empty() && !IsPlaceholder(rec)) {
+        TDataListRec empty;
+        empty.REC = rec.REC;
+        empty.ROWNO = rec.ROWNO;
+        empty.GASSAN = rec.GASSAN;
+        empty.NETDRIVE = 1;
+        empty.PASNAME = rec.PASNAME;
+        empty.ENTTEXT = empty.DisplayName = kFreeAreaName;
+        rec = empty;
+      }
     }
+    if (present) {
+      row.state = folder.STATUS;
+      row.holder =
+          groupBase != 0 && folder.OPCODE != 0 ? folder.OPCODE % groupBase : folder.OPCODE;
+      row.holderName = folder.OPERATOR;
+    }
+    rows_.push_back(row);
     if (rec == before && rec.REC != 0) return;
     if (rec.IsChild())
       server_.UpdateServerDataListChildRecord(rec, true, false);
@@ -137,41 +155,15 @@ void TServerSentaku::CompareWithFolders() {
       server_.UpdateServerDataListRecord(rec, true, false);
   };
   areas_ = list_.Rows();
-  for (TDataSentakuRec& area : areas_) {
-    area.NETDRIVE = 1;
-    refresh(area);
-    for (TDataListRec& member : area.Children) {
-      member.NETDRIVE = 1;
-      refresh(member);
-    }
-  }
-}
-
-TServerSentakuRow TServerSentaku::RowOf(const TDataListRec& rec, int area, bool member) const {
-  TServerSentakuRow row;
-  row.rec = &rec;
-  row.area = area;
-  row.member = member;
-  std::error_code error;
-  row.hasData = fs::is_regular_file(
-      fs::path(ToNativeSeparators(rec.PASNAME)) / dm_.Settings().dataFile, error);
-  if (FolderExists(rec.PASNAME)) {
-    TDataInfomationRec folder;
-    TDataInfomation(dm_).ReadIniSections(rec.PASNAME, folder);
-    row.state = folder.STATUS;
-    const int groupBase = dm_.Sys().GroupId * 10000;
-    row.holder = groupBase != 0 && folder.OPCODE != 0 ? folder.OPCODE % groupBase : folder.OPCODE;
-    row.holderName = folder.OPERATOR;
-  }
-  return row;
-}
-
-void TServerSentaku::FillRows() {
   rows_.clear();
   for (std::size_t i = 0; i < areas_.size(); ++i) {
-    rows_.push_back(RowOf(areas_[i], static_cast<int>(i), false));
-    for (const TDataListRec& member : areas_[i].Children)
-      rows_.push_back(RowOf(member, static_cast<int>(i), true));
+    TDataSentakuRec& area = areas_[i];
+    area.NETDRIVE = 1;
+    refresh(area, static_cast<int>(i), false);
+    for (TDataListRec& member : area.Children) {
+      member.NETDRIVE = 1;
+      refresh(member, static_cast<int>(i), true);
+    }
   }
 }
 

@@ -124,8 +124,6 @@ class TServerSentaku {
   std::optional<int> AddArea(const std::string& name);
 
  private:
-  void FillRows();
-  TServerSentakuRow RowOf(const TDataListRec& rec, int area, bool member) const;
   void CompareWithFolders();
   bool DeleteDataSetFiles(const std::string& folder);
   bool TargetAgreed(const std::string& target, bool damaged);
