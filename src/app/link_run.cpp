@@ -9,6 +9,7 @@
 #include "acc/period_slots.h"
 #include "app/data_set_open.h"
 #include "app/shared_data_steps.h"
+#include "app/wizard_page_checks.h"
 #include "db/acc_fiscal_year.h"
 #include "db/data_module.h"
 #include "export/data_export_error.h"
@@ -161,11 +162,9 @@ std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
   lines.push_back(taxExcluded_ ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
 
   if (withFile) {
-    const std::filesystem::path file(exporter_.exportFilePath);
     lines.push_back("");
     lines.push_back("【中間ﾌｧｲﾙ】");
-    lines.push_back(" " +
-                    (file.has_parent_path() ? file.string() : (initialFileDir / file).string()));
+    lines.push_back(" " + IntermediateFilePath(exporter_.exportFilePath, initialFileDir).string());
   }
   return lines;
 }
