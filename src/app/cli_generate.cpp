@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
+#include "export/breakdown_document.h"
 #include "link/link_settings_file.h"
 
 namespace suirei::app {
@@ -52,6 +53,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
   run.EnableSharedDataSteps(state.environment.dataListCnt);
+  run.SetWriteBreakdown(options.breakdown);
   int exitCode = kExitFailed;
   try {
     if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {
@@ -110,8 +112,10 @@ int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& er
   if (!start) return kExitFailed;
   MainFormState* const state = start->state.get();
   // Before any work: a wrong path would be replaced whole by the file.
-  const std::string refusal = RefuseOutputFile(
+  std::string refusal = RefuseOutputFile(
       options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder));
+  if (refusal.empty() && options.breakdown)
+    refusal = exporting::RefuseBreakdownFiles(fs::absolute(options.outFile));
   if (!refusal.empty()) {
     user.ShowMessage(MessageKind::Error, refusal, MessageButtons::Ok);
     return kExitFailed;

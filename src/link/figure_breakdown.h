@@ -17,17 +17,17 @@ struct TBreakdownRow {
   std::string kname;
   std::string hcode;  // empty for the account as a whole
   std::string hname;
-  Money amount;       // as it went into the sum, signs and deductions applied
-  std::string rule;   // what was read and how it was signed, in words
+  Money amount;      // as it went into the sum, signs and deductions applied
+  std::string rule;  // what was read and how it was signed, in words
 };
 
 // One figure of the file: a main item (month 0) or one month of a monthly column.
 struct TBreakdownFigure {
-  std::string elementName;  // the element of the file ("URIAGE_SYUUNYUUDAKA", "JINKENHI_04")
-  std::string caption;      // the item as the statement names it
-  int month = 0;            // 0 main item, else fiscal month 1 to 12
-  std::string monthLabel;   // the calendar month of a monthly figure ("4")
-  std::int64_t written = 0;  // the whole yen in the file (an empty element for 0)
+  std::string elementName;     // the element of the file ("URIAGE_SYUUNYUUDAKA", "JINKENHI_04")
+  std::string caption;         // the item as the statement names it
+  int month = 0;               // 0 main item, else fiscal month 1 to 12
+  std::string monthLabel;      // the calendar month of a monthly figure ("4")
+  std::int64_t written = 0;    // the whole yen in the file (an empty element for 0)
   bool fromTotalLine = false;  // read from a total line of the statement computation
   std::vector<TBreakdownRow> rows;
 

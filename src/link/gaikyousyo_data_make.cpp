@@ -189,8 +189,8 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
         continue;
       }
       std::string rule = "期末残高";
-      if (source.sign < 0) rule += "・貸方科目のため符号反転";
-      if (deduction) rule += "・控除項目のため符号反転";
+      if (source.sign < 0) rule += "・控除科目のため符号反転";
+      if (deduction) rule += "・期末棚卸高は差し引く欄のため符号反転";
       const Money amount = Signed((*source.zan)[zanSlot], source.sign);
       figure.rows.push_back(SourceRow(source, entry, deduction ? -amount : amount,
                                       rule + "・" + TaxRule()));
@@ -223,7 +223,7 @@ void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
       amounts[static_cast<std::size_t>(month)] += Signed(values[slot], source.sign);
     }
     std::string rule = creditSums ? "貸方合計" : "発生額";
-    if (source.sign < 0) rule += "・貸方科目のため符号反転";
+    if (source.sign < 0) rule += "・控除科目のため符号反転";
     rule += "・" + TaxRule();
     for (int m = 1; m <= 12; ++m)
       months[static_cast<std::size_t>(m)].rows.push_back(
