@@ -179,8 +179,8 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
     // A total the layout lacks reads row 0, the spare row, as the product does.
     const acc::TBALANCE& row = Balances.at(static_cast<std::size_t>(totalRow));
     figure.fromTotalLine = true;
-    figure.rows.push_back({"", row.KMKREC.KNAME.empty() ? std::string(def.Caption) : row.KMKREC.KNAME,
-                           "", "", row.ZAN[zanSlot], "合計行の期末残高・" + TaxRule()});
+    const std::string name = row.KMKREC.KNAME.empty() ? std::string(def.Caption) : row.KMKREC.KNAME;
+    figure.rows.push_back({"", name, "", "", row.ZAN[zanSlot], "合計行の期末残高・" + TaxRule()});
   } else {
     for (const TItemEntry& entry : EntriesOfItem(MainEntries, def.ItemNo)) {
       const TSource source = FindSource(Sort, Balances, entry);
@@ -196,9 +196,8 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
                                       rule + "・" + TaxRule()));
     }
   }
-  MainItemValues[static_cast<std::size_t>(index)].Value[0] =
-      Money::FromYen(figure.Sum().TruncateToYen());
   figure.written = figure.Sum().TruncateToYen();
+  MainItemValues[static_cast<std::size_t>(index)].Value[0] = Money::FromYen(figure.written);
 }
 
 void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
