@@ -29,7 +29,10 @@ root=$work/root
 rm -rf --one-file-system "$root"
 trap 'rm -rf --one-file-system "$root"' EXIT
 started=$SECONDS
-debootstrap --variant=minbase --cache-dir="$work/cache/debootstrap" "$suite" "$root" "$mirror" \
+# In a private mount namespace too: the mounts debootstrap makes in the root go with it, even
+# when it is killed.
+unshare --mount --propagation private \
+  debootstrap --variant=minbase --cache-dir="$work/cache/debootstrap" "$suite" "$root" "$mirror" \
   >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log" >&2; exit 1; }
 echo "package_install: clean $suite root in $((SECONDS - started)) s"
 mkdir -p "$root/tmp/package"
@@ -68,6 +71,12 @@ runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 bash -
   [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
 ' _ "$demo"
 cp "$demo/documents/overview.xml" /tmp/package/overview.xml
+
+# What runs as root may leave: a computation error report beside the program folder, and the
+# network drive table.
+echo report >/usr/lib/suirei-rendo/FB_ERROR.TXT
+echo report >/usr/lib/suirei-rendo/FB_ERROR.LOG
+mkdir -p /var/lib/suirei && echo 'D /mnt/office' >/var/lib/suirei/network-drives
 
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' >/tmp/package/paths
 dpkg --purge suirei-rendo >/tmp/package/purge.log 2>&1 || { cat /tmp/package/purge.log; exit 1; }
