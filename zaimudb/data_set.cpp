@@ -159,8 +159,13 @@ void ReadEntries(Ledger& ledger, int year, const JsonPlace& entries) {
         row.Find("credit_department") ? CodeOrBlank(row.Find("credit_department")) : dept;
     e.facility = CodeOrBlank(row.Find("facility"));
     if (auto memo = row.Find("memo")) e.memo = memo->Text();
-    if (auto del = row.Find("deleted"))
-      e.deleted = del->Value().is_boolean() ? del->Value().get<bool>() : del->Int() != 0;
+    const auto flag = [&](std::string_view column) {
+      const auto cell = row.Find(column);
+      if (!cell) return false;
+      return cell->Value().is_boolean() ? cell->Value().get<bool>() : cell->Int() != 0;
+    };
+    e.corrected = flag("corrected");
+    e.deleted = flag("deleted");
     ledger.AddEntry(year, e);
   });
 }

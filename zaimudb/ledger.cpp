@@ -90,17 +90,18 @@ void Ledger::AddEntry(int year, const Entry& e) {
   if (stored) {
     int& denno = nextDenno_[e.facility];
     ++denno;
+    const int delflg = e.deleted ? 2 : e.corrected ? 1 : 0;
     for (int taishaku : {1, 2}) {
       const bool isDebit = taishaku == 1;
       const AccountRef& own = isDebit ? e.debit : e.credit;
       const AccountRef& other = isDebit ? e.credit : e.debit;
       journal_.push_back({e.facility, denno, taishaku, e.date, slot, own.kcode, own.hcode,
                           isDebit ? e.debitDept : e.creditDept, other.kcode, other.hcode, e.memo,
-                          e.amount, isDebit ? debitTax : creditTax, e.deleted ? 2 : 0, e.place});
+                          e.amount, isDebit ? debitTax : creditTax, delflg, e.place});
     }
-    if (!e.deleted) ++entryCounts_[e.facility];
+    if (!e.deleted && !e.corrected) ++entryCounts_[e.facility];
   }
-  if (e.deleted) return;
+  if (e.deleted || e.corrected) return;
   Book(year, debit, slot, {e.amount - debitTax, debitTax, Money(), Money()});
   Book(year, credit, slot, {Money(), Money(), e.amount - creditTax, creditTax});
 }

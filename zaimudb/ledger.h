@@ -58,6 +58,8 @@ struct Entry {
   Money amount, tax;
   TaxSide taxSide = TaxSide::kAuto;
   std::string memo;
+  // Replaced by a corrected entry (DELFLG 1) or deleted (DELFLG 2): stored, never summed.
+  bool corrected = false;
   bool deleted = false;
   std::string place;
 };

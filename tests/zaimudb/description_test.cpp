@@ -99,15 +99,19 @@ TEST(DescriptionTest, MonthsBeforeTheDataStartBecomeYearZero) {
   EXPECT_EQ(ledger.Journal().size(), 2u);
 }
 
-TEST(DescriptionTest, DeletedEntriesAreStoredButNotSummed) {
-  const Json ds =
-      Company(Json::parse(R"({"columns": ["date", "debit", "credit", "amount", "deleted"],
-    "rows": [["2024-04-01", "111", "411", 1000, false], ["2024-04-02", "111", "411", 7, true]]})"));
+TEST(DescriptionTest, CorrectedAndDeletedEntriesAreStoredButNotSummed) {
+  const Json ds = Company(
+      Json::parse(R"({"columns": ["date", "debit", "credit", "amount", "corrected", "deleted"],
+    "rows": [["2024-04-01", "111", "411", 1000, false, false],
+             ["2024-04-02", "111", "411", 7, false, true],
+             ["2024-04-03", "111", "411", 30, 1, 0]]})"));
   const DataSet set = ReadDataSet(JsonPlace(ds, "ds"), 10000, false);
   EXPECT_EQ(set.ledger->Current().at({LedgerKey{" ", "411", " ", " "}, 1}).kas, Yen(1000));
-  ASSERT_EQ(set.ledger->Journal().size(), 4u);
+  ASSERT_EQ(set.ledger->Journal().size(), 6u);
   EXPECT_EQ(set.ledger->Journal()[2].delflg, 2);
   EXPECT_EQ(set.ledger->Journal()[2].denno, 2);
+  EXPECT_EQ(set.ledger->Journal()[5].delflg, 1);
+  EXPECT_EQ(set.ledger->Journal()[5].denno, 3);
   EXPECT_EQ(set.ledger->EntryCounts().at(" "), 1);
 }
 

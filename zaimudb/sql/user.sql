@@ -291,6 +291,10 @@ CREATE TABLE SIWAKE (
   CONSTRAINT PK_SIWAKE PRIMARY KEY (SCODE, DENNO, GYONO, TAISHAKU),
   CONSTRAINT CK_SIWAKE_TAISHAKU CHECK (TAISHAKU IN (1, 2))
 );
+-- Every program of the product counts the corrected and deleted entries whenever it opens or
+-- releases a data set (the summary of its information file): without this index that count
+-- reads the whole journal.
+CREATE INDEX IX_SIWAKE_DELFLG ON SIWAKE (DELFLG);
 
 -- Per facility, account and period slot (1 to 16): debit and credit sums without tax and the
 -- tax on each side, of the valid entries from the data start on.

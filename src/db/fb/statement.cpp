@@ -91,7 +91,19 @@ struct Column {
   int subType;
   unsigned offset;
   unsigned nullOffset;
+  std::string key = {};  // NameKey(name), made once: rows are read column by column, by name
 };
+
+// Whether `name` upper-cased is `key`, without building the upper-cased copy.
+bool MatchesKey(std::string_view name, const std::string& key) {
+  if (name.size() != key.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != key[i]) return false;
+  }
+  return true;
+}
 
 std::string TypeName(unsigned type) {
   switch (type) {
@@ -215,6 +227,7 @@ void Statement::Impl::DescribeOutput() {
                        output->getType(&status, i), output->getLength(&status, i),
                        output->getScale(&status, i), output->getSubType(&status, i),
                        output->getOffset(&status, i), output->getNullOffset(&status, i)});
+    columns.back().key = NameKey(columns.back().name);
   }
   row.assign(output->getMessageLength(&status), 0);
 }
@@ -313,9 +326,8 @@ Firebird::IMessageMetadata* Statement::Impl::BuildInput(std::vector<unsigned cha
 }
 
 const Column& Statement::Impl::Find(std::string_view name) const {
-  const std::string key = NameKey(name);
   for (const Column& column : columns)
-    if (NameKey(column.name) == key) return column;
+    if (MatchesKey(name, column.key)) return column;
   throw std::invalid_argument("no column named " + std::string(name));
 }
 
@@ -458,9 +470,8 @@ std::vector<std::string> Statement::ColumnNames() const {
 }
 
 bool Statement::HasColumn(std::string_view name) const {
-  const std::string key = NameKey(name);
   return std::any_of(impl_->columns.begin(), impl_->columns.end(),
-                     [&](const Column& c) { return NameKey(c.name) == key; });
+                     [&](const Column& c) { return MatchesKey(name, c.key); });
 }
 
 bool Statement::IsNull(std::string_view name) const {

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "db/fb/statement.h"
+#include "db/fb/transaction.h"
 #include "dm_fixture.h"
+#include "text/ini_file.h"
 
 namespace suirei::db::testing {
 namespace {
@@ -211,6 +214,95 @@ TEST_F(AccInfoTest, TheCorrectedEntriesAreCountedAgainForEachOpening) {
   ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
   EXPECT_EQ(dm_->GetUpDelSiwakeCount(""), before + 3);
   EXPECT_EQ(dm_->GetSiwakeCount(""), dm_->GetYukouSiwakeCount("") + before + 3);
+}
+
+// Per facility: valid, corrected and deleted entries (the blank facility is the company itself).
+constexpr const char* kChangedEntries = R"({
+  "data_sets": [{
+    "rec": 1,
+    "company": {"DATATYPE": 1, "CODETYPE": 1, "SHOUGOU": "訂正商事", "NENDO": 5,
+                "KISHU": "2024-04-01", "KIMATU": "2025-03-31", "SIME": 99, "KAISINO": 1},
+    "accounts": {"columns": ["KCODE", "KNAME", "GROUPM2", "DAC"],
+                 "rows": [["111", "現金", "1110", 1], ["411", "売上高", "4110", 3]]},
+    "system_accounts": {"現金": "111"},
+    "facilities": {"columns": ["SCODE", "SNAME"], "rows": [["S1", "支店"]]},
+    "entries": {"columns": ["date", "debit", "credit", "amount", "facility", "corrected",
+                            "deleted"],
+                "rows": [["2024-04-01", "111", "411", 1000, "", false, false],
+                         ["2024-04-02", "111", "411", 2000, "", true, false],
+                         ["2024-04-03", "111", "411", 2100, "", false, false],
+                         ["2024-04-04", "111", "411", 3000, "", false, true],
+                         ["2024-05-01", "111", "411", 4000, "S1", true, false],
+                         ["2024-05-02", "111", "411", 4400, "S1", false, false],
+                         ["2024-05-03", "111", "411", 5000, "S1", false, true],
+                         ["2024-05-04", "111", "411", 6000, "S1", false, true]]}
+  }]
+})";
+
+// Journal rows the module's own connection has read one after another, without an index.
+std::int64_t SequentialJournalReads(TDM& dm) {
+  fb::Transaction tr(dm.IBDatabaseDAT);
+  tr.Start();
+  fb::Statement st(tr,
+                   "SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) AS N FROM MON$ATTACHMENTS A "
+                   "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                   "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                   "AND T.MON$TABLE_NAME = 'SIWAKE'");
+  st.Execute();
+  const std::int64_t reads = st.Fetch() ? st.GetInt64("N") : -1;
+  st.Close();
+  tr.Commit();
+  return reads;
+}
+
+// The count of corrected and deleted entries is what a look at every journal row gives, but it
+// reads those entries alone: a data set of a million entries is opened and released without
+// reading its whole journal.
+TEST_F(AccInfoTest, CorrectedAndDeletedEntriesAreCountedWithoutReadingTheWholeJournal) {
+  OpenDescription("changed-entries", kChangedEntries);
+  ASSERT_TRUE(dm_->fnAccDatConnected("", "", false));
+  const struct {
+    std::string facility;
+    std::int64_t changed, valid;
+  } cases[] = {{"", 5, 3}, {" ", 2, 2}, {"S1", 3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("facility \"" + c.facility + "\"");
+    EXPECT_EQ(dm_->GetUpDelSiwakeCount(c.facility), c.changed);
+    EXPECT_EQ(dm_->GetSiwakeCount(c.facility), c.valid + c.changed);
+    const std::string where = c.facility.empty() ? "" : " AND SCODE='" + c.facility + "'";
+    EXPECT_EQ(QueryText(UserDb(), "SELECT COUNT(*) FROM SIWAKE WHERE DELFLG+0 IN (1,2) AND "
+                                  "TAISHAKU=1" + where),
+              std::to_string(c.changed))
+        << "a plain scan counts the same";
+  }
+  EXPECT_EQ(SequentialJournalReads(*dm_), 0);
+  EXPECT_THAT(user_.messages, IsEmpty());
+}
+
+// What the other programs of the product read of the count: the information file, written at the
+// opening and at the release, carries valid entries and valid plus corrected and deleted ones.
+TEST_F(AccInfoTest, TheInformationFileCarriesTheChangedEntriesAtOpeningAndRelease) {
+  OpenDescription("changed-entries", kChangedEntries);
+  {
+    text::IniFile info(InfoFile());
+    info.WriteInteger("DATAINFO", "SIWAKE", 0);
+    info.WriteInteger("DATAINFO", "TOTALSIWAKE", 0);
+    info.UpdateFile();
+  }
+  ASSERT_TRUE(dm_->fnAccDatConnected("", "", true));
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "2");
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "SIWAKE"), "3");
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "TOTALSIWAKE"), "8");
+  {
+    text::IniFile info(InfoFile());
+    info.WriteInteger("DATAINFO", "TOTALSIWAKE", 0);
+    info.UpdateFile();
+  }
+  ASSERT_TRUE(dm_->fnAccDatDisconnect(DataFolder(), true, false));
+  EXPECT_EQ(IniValue(InfoFile(), "DATASTS", "STATUS"), "1");
+  EXPECT_EQ(IniValue(InfoFile(), "DATAINFO", "TOTALSIWAKE"), "8");
+  EXPECT_THAT(user_.messages, IsEmpty());
 }
 
 }  // namespace
