@@ -20,107 +20,16 @@
 #include <iostream>
 #include <sstream>
 
-#include "acc/calc_request.h"
-#include "acc/calc_statements.h"
 #include "app/cli_generate.h"
-#include "db/fb/attachment.h"
-#include "db/fb/statement.h"
-#include "db/fb/transaction.h"
+#include "bare_statements.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
 
 namespace fs = std::filesystem;
 using namespace suirei;
-using Clock = std::chrono::steady_clock;
+using namespace suirei::bench;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <typename F>
-double MedianMs(int runs, F&& f) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    f();
-    times.push_back(Ms(Clock::now() - start));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-void SetInstallationEnvironment(const zaimudb::InstallationLayout& layout) {
-  for (const auto& [name, folder] : layout.Environment()) setenv(name.c_str(), folder.c_str(), 1);
-  setenv("SUIREI_RENDO_PASSWORD", "", 1);
-}
-
-// Runs a statement and reads every column of every row as the program would.
-void RunAll(db::fb::Transaction& tr, const acc::TCalcStatement& statement) {
-  db::fb::Statement st(tr, statement.Sql);
-  for (const auto& [name, value] : statement.Params) {
-    if (const int* i = std::get_if<int>(&value)) st.Set(name, *i);
-    else st.Set(name, std::get<std::string>(value));
-  }
-  st.Execute();
-  const std::vector<std::string> columns = st.ColumnNames();
-  // Each column is read as the program reads it: text, money, date or timestamp, found out on
-  // the first row.
-  using Reader = void (*)(const db::fb::Statement&, const std::string&);
-  const Reader readers[] = {
-      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetString(c); },
-      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetMoney(c); },
-      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetDate(c); },
-      [](const db::fb::Statement& s, const std::string& c) { (void)s.GetTimestamp(c); }};
-  std::vector<Reader> chosen(columns.size(), nullptr);
-  while (st.Fetch()) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (chosen[i]) {
-        chosen[i](st, columns[i]);
-        continue;
-      }
-      for (Reader reader : readers) {
-        try {
-          reader(st, columns[i]);
-          chosen[i] = reader;
-          break;
-        } catch (const std::logic_error&) {
-        }
-      }
-    }
-  }
-}
-
-void BareStatements(const fs::path& sysDir, const fs::path& dataFolder, bool medical) {
-  const db::fb::ConnectParams params{"LEDORA", "qandix", "SJIS_0208"};
-  db::fb::Attachment system;
-  system.Connect((sysDir / "ldaccdef.fdb").string(), params);
-  {
-    db::fb::Transaction tr(system);
-    tr.Start();
-    RunAll(tr, {"SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)",
-                {{"PCNAME", std::string("BENCH")}, {"GROUPID", 10000}, {"OPCODE", 9999},
-                 {"APPVERSION", 2}, {"PASWORD", std::string()}}});
-    RunAll(tr, {"DELETE FROM LOGONUSERLIST WHERE PCNAME='BENCH'", {}});
-    tr.Commit();
-  }
-  db::fb::Attachment user;
-  user.Connect((dataFolder / "ldacc.fdb").string(), params);
-  db::fb::Transaction tr(user);
-  tr.Start();
-  acc::TCalcRequest request;
-  request.Jigyou = medical ? 16 : 0;
-  RunAll(tr, {"SELECT * FROM ACCDEF1", {}});
-  RunAll(tr, {"SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '", {}});
-  RunAll(tr, acc::TotalLinesStatement(medical, 16));
-  RunAll(tr, acc::TrialBalanceStatement(medical, request, request.BumonCode, request.Jigyou));
-  if (auto prior = acc::PriorYearStatement(medical, request, request.BumonCode, 0, request.Jigyou))
-    RunAll(tr, *prior);
-  if (auto budget = acc::BudgetStatement(medical, request, request.BumonCode, request.Jigyou))
-    RunAll(tr, *budget);
-  RunAll(tr, {"SELECT ID,ITEMNO,KCODE,HCODE FROM GAIKYOSYO_ITEM WHERE FORMVER=:FORMVER ORDER BY ID,ITEMNO",
-              {{"FORMVER", 1}}});
-  tr.Commit();
-}
 
 struct DataSet {
   std::string name;
@@ -167,7 +76,10 @@ int main(int argc, char** argv) {
       };
       generate();  // warms the engine's cache
       const double total = MedianMs(runs, generate);
-      const double bare = MedianMs(runs, [&] { BareStatements(layout.sysDir, folder, medical); });
+      const double bare = MedianMs(runs, [&] {
+        BareLogonStatements(layout.sysDir);
+        BareDataSetStatements(folder, medical);
+      });
       const std::string command = std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate --data '" +
                                   options.dataFolder + "' --out '" + options.outFile +
                                   "' --operator 9999 >/dev/null 2>&1";
