@@ -42,6 +42,7 @@
 #include "app/cli_release.h"
 #include "app/interruptible_output.h"
 #include "app/run_interrupt.h"
+#include "app/stderr_user_port.h"
 
 int main(int argc, char** argv) {
   suirei::app::StartInterruptWatch();
@@ -95,7 +96,9 @@ int main(int argc, char** argv) {
         data->count() > 0, rec->count() > 0, batch.all, out->count() > 0, outDir->count() > 0,
         report->count() > 0, batch.recList);
     if (!refusal.empty()) {
-      std::cerr << refusal << "\n";
+      // Through the port: the message's line breaks are the system's own "\r".
+      suirei::app::TStderrUserPort(std::cerr)
+          .ShowMessage(suirei::MessageKind::Error, refusal, suirei::MessageButtons::Ok);
       return 2;
     }
   }

@@ -115,6 +115,14 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   const fs::path dir = documents / "令和6年度 \"顧問先\"";
   fs::create_directory(dir);
   const fs::path csv = dir / "結果.csv";
+  // A list that is not one is refused, in lines, before anything is done.
+  const CliResult malformed = install.Generate(BatchArgs({"--rec", "1,,3"}, dir, csv), kPassword);
+  EXPECT_EQ(malformed.exitCode, 2);
+  EXPECT_EQ(malformed.err,
+            "--rec の指定「1,,3」が正しくありません: 空の項目があります。\n"
+            "番号と範囲をカンマで区切って指定して下さい（例: 1,4-9）。\n");
+  EXPECT_TRUE(fs::is_empty(dir));
+
   const CliResult batch = install.Generate(BatchArgs({"--all"}, dir, csv), kPassword);
   EXPECT_EQ(batch.exitCode, 2) << batch.err;
 
