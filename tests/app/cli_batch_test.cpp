@@ -191,6 +191,33 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+TEST(CliBatchTest, ADataSetOnTheSharedServerIsTakenForItsRunAndGivenBack) {
+  const testkit::ScratchDir share;
+  const fs::path shared = share.path() / "sv0001";
+  // The shared area is a network drive of this workstation.
+  const testkit::ScopedEnv drives("SUIREI_NETWORK_DRIVES", share.path());
+  nlohmann::json office = OfficeOfClients();
+  nlohmann::json& sets = office["data_sets"];
+  sets.erase(sets.begin() + 1);  // (a) and (d)
+  sets.erase(sets.begin() + 2, sets.end());
+  const CliInstallation install(office);
+  install.KeepOnSharedServer(shared, true, true);
+  // The operator 10 shares automatically too.
+  install.ExecuteOnSystemDatabase(
+      "UPDATE OR INSERT INTO SYSDEF (OPCODE, RESERVE4) VALUES (100000010, 1) MATCHING (OPCODE)");
+
+  const fs::path dir = install.Root() / "documents";
+  const CliResult batch = install.Generate(BatchArgs({"--all"}, dir, dir / "r.json"), kPassword);
+  ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  EXPECT_EQ(FilesIn(dir, ".xml").size(), 2u);
+  EXPECT_EQ(CliInstallation::ShareStatus(shared), "1") << "given back";
+  EXPECT_TRUE(testkit::ReadFileBytes(shared / "ldacc.fdb") ==
+              testkit::ReadFileBytes(install.DataFolder(1) / "ldacc.fdb"))
+      << "the database went back with the link settings the run stored";
+  EXPECT_EQ(install.InfoStatus(3), "1");
+  EXPECT_EQ(install.LogonEntries(), 0);
+}
+
 TEST(CliBatchTest, CtrlCStopsTheBatchReleasesTheDataSetAndStillSummarises) {
   nlohmann::json office = OfficeOfClients();
   nlohmann::json& sets = office["data_sets"];
