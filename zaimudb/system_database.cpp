@@ -125,7 +125,7 @@ void WriteListRows(db::fb::Transaction& t, const JsonPlace& top, int groupId,
 
 std::string FileProcedureModulePath() {
   const char* dir = std::getenv("SUIREI_UDR_DIR");
-  return std::string(dir && *dir ? dir : "/usr/lib/x86_64-linux-gnu/firebird/3.0/plugins/udr") +
+  return std::string(dir && *dir ? dir : SUIREI_DEFAULT_UDR_DIR) +
          "/libsuirei_udr.so";
 }
 

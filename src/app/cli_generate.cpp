@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
+#include "export/breakdown_document.h"
 #include "link/link_settings_file.h"
 
 namespace suirei::app {
@@ -94,6 +95,7 @@ TDataSetOutcome GenerateDataSet(TLinkRun& run, const MainFormState& state,
                                 UserPort& user) {
   try {
     run.SetInUseAdvice(ReleaseAdvice(folder));
+    run.SetWriteBreakdown(options.breakdown);
     if (!PrepareRun(run, folder, options, user)) return TDataSetOutcome::Refused;
     ThrowIfInterrupted();
     run.SetOutputFile(std::filesystem::absolute(outFile));
@@ -136,8 +138,10 @@ int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& er
   if (!start) return kExitFailed;
   MainFormState* const state = start->state.get();
   // Before any work: a wrong path would be replaced whole by the file.
-  const std::string refusal = RefuseOutputFile(
+  std::string refusal = RefuseOutputFile(
       options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder));
+  if (refusal.empty() && options.breakdown)
+    refusal = exporting::RefuseBreakdownFiles(fs::absolute(options.outFile));
   if (!refusal.empty()) {
     user.ShowMessage(MessageKind::Error, refusal, MessageButtons::Ok);
     return kExitFailed;

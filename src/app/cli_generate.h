@@ -22,6 +22,7 @@ struct TCliOptions {
   bool server = false;
   std::optional<int> toMonth;
   std::string tax;  // "included", "excluded" or empty for the data set's default
+  bool breakdown = false;  // the breakdown page and CSV beside the file
 };
 
 // 0 written, 2 failed, 3 written but the link settings not stored back.

@@ -2,17 +2,19 @@
 //
 //   suirei-rendo-cli generate --data DATA_FOLDER | --rec N  --out FILE --operator CODE
 //                             [--password-file FILE] [--server]
-//                             [--to-month M] [--tax included|excluded]
+//                             [--to-month M] [--tax included|excluded] [--breakdown]
 //   suirei-rendo-cli generate --all | --rec LIST  --out-dir DIR --operator CODE
 //                             [--password-file FILE] [--server]
-//                             [--to-month M] [--tax included|excluded] [--report FILE]
+//                             [--to-month M] [--tax included|excluded] [--breakdown]
+//                             [--report FILE]
 //   suirei-rendo-cli list --operator CODE [--password-file FILE] [--server] [--json]
 //   suirei-rendo-cli release --data DATA_FOLDER [--yes]
 //
 // It starts as the wizard does (AppInfo.ini beside the program, the start-up environment, the
 // connection settings, the version check, the instance mutexes), logs the operator on, opens
 // the data set, takes the period and tax basis, prints the summary on standard output and
-// writes the intermediate file. Messages go to standard error in the system's own words. Exit
+// writes the intermediate file (with --breakdown also a page and a CSV beside it that show what
+// every figure was summed from). Messages go to standard error in the system's own words. Exit
 // status: 0 written, 2 failed (also for bad arguments, and for a standard output that cannot be
 // written), 3 written but the link settings not stored; after Ctrl-C, SIGTERM or SIGHUP that
 // stopped the run, once everything is released, 130, 143 or 129.
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 12));
   generate->add_option("--tax", options.tax, "消費税計算区分")
       ->check(CLI::IsMember({"included", "excluded"}));
+  generate->add_flag("--breakdown", options.breakdown,
+                     "各数値の内訳 (HTML と CSV) を中間ファイルの隣に作成します");
   suirei::app::TCliListOptions list;
   CLI::App* listCommand =
       app.add_subcommand("list", "データリストを表示します (データ選択画面と同じ行)");

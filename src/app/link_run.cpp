@@ -1,7 +1,9 @@
 #include "app/link_run.h"
 
-#include <cstdio>
+#include <ctime>
 #include <exception>
+#include <stdexcept>
+#include <system_error>
 
 #include "acc/closing_dates.h"
 #include "acc/era_format.h"
@@ -12,19 +14,25 @@
 #include "app/wizard_page_checks.h"
 #include "db/acc_fiscal_year.h"
 #include "db/data_module.h"
+#include "export/breakdown_document.h"
 #include "export/data_export_error.h"
 #include "export/gaikyosyo_data_export.h"
 #include "export/xml_save_doc.h"
 #include "link/assignment_store.h"
 #include "link/syuyou_kamoku.h"
 #include "link/tukibetu_uriage.h"
+#include "text/replace_file.h"
 
 namespace suirei::app {
 namespace {
 
-std::string Format(const char* pattern, const std::string& value) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, pattern, value.c_str());
+// "2026年12月13日 11:42", the machine's local time.
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, "%Y年%m月%d日 %H:%M", &local);
   return buffer;
 }
 
@@ -126,51 +134,66 @@ void TLinkRun::SetOutputFile(const std::filesystem::path& file) {
 
 std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
                                                 const std::filesystem::path& initialFileDir) {
+  exporter_.firstSlot = kikan_.Stno();
+  exporter_.lastSlot = kikan_.Edno();
+  exporter_.closingSlotCount = kikan_.LastNo();
+  exporter_.taxExcluded = taxExcluded_ ? 1 : 0;
+  const exporting::TBreakdownHeading facts = Heading();
+
+  std::vector<std::string> lines;
+  lines.push_back("【連動元情報】");
+  lines.push_back(" 会社名        : " + facts.company);
+  lines.push_back(" 会計年度      : " + facts.fiscalYear);
+  lines.push_back(" 会計期間      : " + facts.accountingPeriod);
+  lines.push_back("");
+  lines.push_back("【計算条件】");
+  lines.push_back(" 計算対象期間  : " + facts.calcPeriod);
+  lines.push_back(" 消費税計算区分: " + facts.taxBasis);
+  if (withFile) {
+    lines.push_back("");
+    lines.push_back("【中間ﾌｧｲﾙ】");
+    const std::filesystem::path file =
+        IntermediateFilePath(exporter_.exportFilePath, initialFileDir);
+    lines.push_back(" " + file.string());
+    if (writeBreakdown_) {
+      const exporting::TBreakdownPaths paths = exporting::BreakdownPathsOf(file);
+      lines.push_back("");
+      lines.push_back("【内訳】");
+      lines.push_back(" " + paths.html.string());
+      lines.push_back(" " + paths.csv.string());
+    }
+  }
+  return lines;
+}
+
+exporting::TBreakdownHeading TLinkRun::Heading() const {
   acc::TDateDisplay display;
   display.Gengo = dm_.Gengo;
   display.EraDisplay = dm_.SysDef.GengoDisplay();
   const auto eraDate = [&](const char* key, const Date& date) {
     return acc::FormatEraDate(display, key, acc::EraPart::Name, date);
   };
+  exporting::TBreakdownHeading facts;
+  facts.company = exporter_.komonsakiName;
+  facts.fiscalYear = (exporter_.nendo > 0 ? std::to_string(exporter_.nendo) : "-") + " 期";
+  facts.accountingPeriod =
+      eraDate("yyyy年m月d日", exporter_.kishu) + " ～ " + eraDate("yyyy年m月d日", exporter_.kimatu);
 
-  std::vector<std::string> lines;
-  lines.push_back("【連動元情報】");
-  lines.push_back(Format(" 会社名        : %s", exporter_.komonsakiName));
-  lines.push_back(Format(" 会計年度      : %s 期",
-                         exporter_.nendo > 0 ? std::to_string(exporter_.nendo) : "-"));
-  lines.push_back(" 会計期間      : " + eraDate("yyyy年m月d日", exporter_.kishu) + " ～ " +
-                  eraDate("yyyy年m月d日", exporter_.kimatu));
-
-  exporter_.firstSlot = kikan_.Stno();
-  exporter_.lastSlot = kikan_.Edno();
-  exporter_.closingSlotCount = kikan_.LastNo();
-  exporter_.taxExcluded = taxExcluded_ ? 1 : 0;
-
-  lines.push_back("");
-  lines.push_back("【計算条件】");
   const auto monthDate = [&](int index) {
     return acc::ClosingDate(index, exporter_.startMonthSelector, exporter_.kishu);
   };
   const int first = exporter_.firstSlot;
   const int last = exporter_.lastSlot;
-  const std::string start = eraDate("yyyy年m月", monthDate(acc::SlotMonth[first] - 1));
-  std::string period = " 計算対象期間  : " + start;
+  facts.calcPeriod = eraDate("yyyy年m月", monthDate(acc::SlotMonth[first] - 1));
   if (first != last) {
     // A short year's closing cell stands for the month before it.
     const bool shortYearClosing =
         exporter_.closingSlotCount != 15 && exporter_.closingSlotCount == last;
     const int index = acc::SlotMonth[shortYearClosing ? last - 1 : last] - 1;
-    period += " ～ " + eraDate("yy年m月", monthDate(index));
+    facts.calcPeriod += " ～ " + eraDate("yy年m月", monthDate(index));
   }
-  lines.push_back(period);
-  lines.push_back(taxExcluded_ ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
-
-  if (withFile) {
-    lines.push_back("");
-    lines.push_back("【中間ﾌｧｲﾙ】");
-    lines.push_back(" " + IntermediateFilePath(exporter_.exportFilePath, initialFileDir).string());
-  }
-  return lines;
+  facts.taxBasis = exporter_.taxExcluded ? "税抜き" : "税込み";
+  return facts;
 }
 
 void TLinkRun::WriteFile() {
@@ -178,7 +201,28 @@ void TLinkRun::WriteFile() {
   exporter_.SetSystemNode(doc);
   exporter_.SetBasicNode(doc);
   exporter_.SetDataNode(doc);
-  doc.SaveToFile(exporter_.exportFilePath);
+  const std::filesystem::path file = exporter_.exportFilePath;
+  if (!writeBreakdown_) {
+    doc.SaveToFile(file);
+    return;
+  }
+  // The breakdown must never contradict the file beside it: all three land together.
+  const std::string refusal = exporting::RefuseBreakdownFiles(file);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
+  exporting::TBreakdownHeading heading = Heading();
+  heading.generatedAt = LocalTimeText();
+  heading.fileName = file.filename().string();
+  const exporting::TBreakdownPaths paths = exporting::BreakdownPathsOf(file);
+  const link::TFigureBreakdown& breakdown = *exporter_.Breakdown();
+  text::TFileSetReplacement files;
+  try {
+    files.Stage(paths.html, exporting::BreakdownHtml(breakdown, heading));
+    files.Stage(paths.csv, exporting::BreakdownCsv(breakdown));
+    files.Stage(file, doc.ToBytes());
+    files.Commit();
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(file.string() + " と内訳を書き込めません: " + error.what());
+  }
 }
 
 TLinkRun::Generation TLinkRun::WriteAndStore() {

@@ -26,6 +26,7 @@ class TDM;
 }
 namespace suirei::exporting {
 class TGaikyosyoDataExport;
+struct TBreakdownHeading;
 }
 
 namespace suirei::app {
@@ -49,6 +50,8 @@ class TLinkRun {
   void EnableSharedDataSteps(int dataListCnt) { sharedDataListCnt_ = dataListCnt; }
   // Launched by a parent program: success is not announced.
   void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
+  // Writes the breakdown (a page and a CSV of what every figure was summed from) beside the file.
+  void SetWriteBreakdown(bool on) { writeBreakdown_ = on; }
   // The way out the refusal of a data set left in use names (the wizard's by default).
   void SetInUseAdvice(std::string advice) { inUseAdvice_ = std::move(advice); }
 
@@ -109,6 +112,8 @@ class TLinkRun {
 
  private:
   void WriteFile();
+  // The source and the conditions as the summary names them.
+  exporting::TBreakdownHeading Heading() const;
   void ReleaseOpenDataSet();
   enum class TPass { Opened, Again, GiveUp };
   TPass OpenChosen(const std::string& folder, const std::string& previous);
@@ -124,6 +129,7 @@ class TLinkRun {
   bool shutDown_ = false;
   bool taxExcluded_ = false;
   bool launchedByParent_ = false;
+  bool writeBreakdown_ = false;
   bool fileWritten_ = false;
   bool writingStarted_ = false;
   int sharedDataListCnt_ = 0;  // 0: no shared data steps

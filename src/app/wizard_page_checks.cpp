@@ -1,6 +1,7 @@
 #include "app/wizard_page_checks.h"
 
 #include "app/output_file_rule.h"
+#include "export/breakdown_document.h"
 #include "text/sjis.h"
 
 namespace suirei::app {
@@ -28,7 +29,7 @@ fs::path IntermediateFilePath(const std::string& path, const fs::path& initialFi
 }
 
 bool FilePageComplete(UserPort& user, const std::string& path, const fs::path& initialFileDir,
-                      const std::vector<fs::path>& protectedFolders) {
+                      const std::vector<fs::path>& protectedFolders, bool withBreakdown) {
   const fs::path file(path);
   if (path.empty() || file.filename().empty()) {
     Warn(user, "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
@@ -41,7 +42,8 @@ bool FilePageComplete(UserPort& user, const std::string& path, const fs::path& i
                    "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r");
     return false;
   }
-  const std::string refusal = RefuseOutputFile(target, protectedFolders);
+  std::string refusal = RefuseOutputFile(target, protectedFolders);
+  if (refusal.empty() && withBreakdown) refusal = exporting::RefuseBreakdownFiles(target);
   if (refusal.empty()) return true;
   user.ShowMessage(MessageKind::Warning, refusal, MessageButtons::Ok);
   return false;

@@ -15,10 +15,12 @@ bool DataPageComplete(UserPort& user, const std::string& selectedFolder, bool ro
 
 // The file page: a file must be named, not directly in the root folder (this platform's system
 // drive), and be a file the intermediate file may replace (output_file_rule.h). A relative
-// name counts from `initialFileDir`, as the summary shows it.
+// name counts from `initialFileDir`, as the summary shows it. `withBreakdown`: the breakdown
+// files beside it must be new or this program's own.
 bool FilePageComplete(UserPort& user, const std::string& path,
                       const std::filesystem::path& initialFileDir,
-                      const std::vector<std::filesystem::path>& protectedFolders);
+                      const std::vector<std::filesystem::path>& protectedFolders,
+                      bool withBreakdown = false);
 
 // The file the intermediate file goes to for what the file page holds.
 std::filesystem::path IntermediateFilePath(const std::string& path,

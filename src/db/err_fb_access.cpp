@@ -1,6 +1,8 @@
 #include "db/err_fb_access.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "db/connection_recovery.h"
@@ -74,6 +76,20 @@ void WriteErrFbAccessLog(TDM& dm, const std::vector<std::string>& entry) {
   ReplaceLogLines(folder / "ErrFbAccess.txt", entry);
 }
 
+// The report belongs in the parent of the program's folder. An installed program lives in a
+// system folder that its users may not write; their report then joins the engine's error log
+// in the log folder rather than being lost or ending the run with an error of its own.
+void WriteErrorReport(const TDMSettings& settings, const std::vector<std::string>& entry) {
+  std::filesystem::path folder = settings.errorReportDir;
+  try {
+    ReplaceLogLines(folder / "FB_ERROR.TXT", entry);
+  } catch (const std::system_error&) {
+    folder = settings.logDir;
+    ReplaceLogLines(folder / "FB_ERROR.TXT", entry);
+  }
+  AppendLogLines(folder / "FB_ERROR.LOG", entry);
+}
+
 }  // namespace
 
 void ErrFbAccess(TDM& dm, const fb::FbError& error, const std::string& context,
@@ -121,9 +137,7 @@ void FbErrorReport(TDM& dm, const fb::FbError& error, const std::string& caption
                              "Serial[" + kSerial + "]", "Server[" + sys.HostName + "]",
                              "DatabaseName[" + dm.IBDatabaseDAT.Database() + "]", LogTimestamp(),
                              GetPcName(sys), std::to_string(sys.OpCode)});
-  const auto& folder = dm.Settings().errorReportDir;
-  ReplaceLogLines(folder / "FB_ERROR.TXT", entry);
-  AppendLogLines(folder / "FB_ERROR.LOG", entry);
+  WriteErrorReport(dm.Settings(), entry);
 }
 
 void ReportFailure(TDM& dm, const std::exception& error, const std::string& context,

@@ -1,6 +1,7 @@
 #include "export/gaikyosyo_data_export.h"
 
 #include "export/data_export_error.h"
+#include "link/figure_breakdown.h"
 #include "link/gaikyousyo_data_make.h"
 #include "link/syuyou_kamoku.h"
 #include "link/tukibetu_uriage.h"
@@ -35,6 +36,7 @@ void TGaikyosyoDataExport::FreeBlocks() {
 void TGaikyosyoDataExport::SetDataNode(TXmlSaveDoc& doc) {
   // Without a data set there is nothing to compute: refuse rather than write a file without
   // its body.
+  breakdown_.reset();
   if (!dm_) throw EDataExportError(kCalcFailed, "", 1);
   link::TGaikyousyoDataMake maker(*dm_, workingFile_);
   maker.DataType = dataType;
@@ -50,6 +52,7 @@ void TGaikyosyoDataExport::SetDataNode(TXmlSaveDoc& doc) {
     throw EDataExportError(kCalcFailed, "", 1);
   }
   maker.WriteData(doc);
+  breakdown_ = std::make_unique<link::TFigureBreakdown>(std::move(maker.Breakdown));
 }
 
 }  // namespace suirei::exporting

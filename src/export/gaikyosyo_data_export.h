@@ -10,6 +10,7 @@ class TDM;
 namespace suirei::link {
 class TSyuyouKamoku;
 class TTukibetuUriage;
+struct TFigureBreakdown;
 }
 
 namespace suirei::exporting {
@@ -33,10 +34,13 @@ class TGaikyosyoDataExport final : public TComDataExport {
   // Writes the statement body (DATA). A failure of the balance computation raises
   // EDataExportError code 1; database errors of the assignments pass as they are.
   void SetDataNode(TXmlSaveDoc& doc) override;
+  // What the figures of the last SetDataNode were summed from; null before.
+  const link::TFigureBreakdown* Breakdown() const { return breakdown_.get(); }
 
  private:
   std::unique_ptr<link::TSyuyouKamoku> syuyouKamoku_;
   std::unique_ptr<link::TTukibetuUriage> tukibetuUriage_;
+  std::unique_ptr<link::TFigureBreakdown> breakdown_;
   db::TDM* dm_ = nullptr;
   std::filesystem::path workingFile_;
 };

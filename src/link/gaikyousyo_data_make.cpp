@@ -36,6 +36,7 @@ struct TSource {
   const acc::TZanSlots* zan = nullptr;
   const acc::TZanSlots* hassei = nullptr;
   const acc::TZanSlots* kasi = nullptr;
+  const acc::THOJOUTIWAKE* hojo = nullptr;  // the auxiliary account read, if one was named
   int sign = 0;
 };
 
@@ -65,6 +66,7 @@ TSource FindSource(const std::vector<acc::TQSORT>& sort, const std::vector<acc::
       for (const acc::THOJOUTIWAKE& h : source.row->HOJOUTIWAKE)
         if (h.HCODE == entry.hcode) { hit = &h; break; }
     if (!hit) { source.row = nullptr; return source; }
+    source.hojo = hit;
     source.zan = &hit->ZAN;
     source.hassei = &hit->HASSEI;
     source.kasi = &hit->KASI;
@@ -73,6 +75,25 @@ TSource FindSource(const std::vector<acc::TQSORT>& sort, const std::vector<acc::
 }
 
 Money Signed(Money amount, int sign) { return sign < 0 ? -amount : amount; }
+
+// The monthly columns as the statement heads them, in the order of MonthlyColumns().
+constexpr std::array<std::string_view, kMonthlyColumnCount> kMonthlyCaptions{
+    "月別", "売上（収入）金額１", "売上（収入）金額２", "仕入金額１", "仕入金額２",
+    "外注費", "人件費", "源泉徴収税額", "予備", "予備２"};
+
+TBreakdownRow SourceRow(const TSource& source, const TItemEntry& entry, Money amount,
+                        std::string rule) {
+  TBreakdownRow row;
+  row.kcode = entry.kcode;
+  row.kname = source.row->KMKREC.KNAME;
+  if (source.hojo) {
+    row.hcode = source.hojo->HCODE;
+    row.hname = source.hojo->HNAME;
+  }
+  row.amount = amount;
+  row.rule = std::move(rule);
+  return row;
+}
 
 }  // namespace
 
@@ -115,6 +136,12 @@ int TGaikyousyoDataMake::WriteData(exporting::TXmlSaveDoc& doc) {
 
 void TGaikyousyoDataMake::ComputeFigures() {
   ReadItemRows(dm_, MainEntries, MonthlyEntries);
+  Breakdown = TFigureBreakdown{};
+  Breakdown.taxExcluded = TaxExcluded != 0;
+  Breakdown.monthCount = MonthCount;
+  Breakdown.mainItems.resize(kMainItemCount);
+  for (int c = 1; c <= kMonthlyItemCount; ++c)
+    Breakdown.monthlyCaptions.emplace_back(kMonthlyCaptions[static_cast<std::size_t>(c)]);
   for (int i = 0; i < kMainItemCount; ++i) ComputeItem(kMainBlock, i);
   for (int i = 0; i < kMonthlyItemCount; ++i) ComputeItem(kMonthlyBlock, i);
   FormatTexts();
@@ -140,41 +167,90 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
     case 34: totalRow = dir.JunsisanGoukei; break;
     default: break;
   }
-  Money sum;
+  const TMainItemDef& def = MainItems()[static_cast<std::size_t>(index)];
+  Breakdown.mainItems.resize(kMainItemCount);
+  TBreakdownFigure& figure = Breakdown.mainItems[static_cast<std::size_t>(index)];
+  figure = TBreakdownFigure{};
+  figure.elementName = def.ElementName;
+  figure.caption = def.Caption;
+  // Closing inventory is entered as a deduction on the statement.
+  const bool deduction = index == 7;
   if (totalRow >= 0) {
     // A total the layout lacks reads row 0, the spare row, as the product does.
-    sum = Balances.at(static_cast<std::size_t>(totalRow)).ZAN[zanSlot];
+    const acc::TBALANCE& row = Balances.at(static_cast<std::size_t>(totalRow));
+    figure.fromTotalLine = true;
+    const std::string name = row.KMKREC.KNAME.empty() ? std::string(def.Caption) : row.KMKREC.KNAME;
+    figure.rows.push_back({"", name, "", "", row.ZAN[zanSlot], "合計行の期末残高・" + TaxRule()});
   } else {
-    const std::string_view itemNo = MainItems()[static_cast<std::size_t>(index)].ItemNo;
-    for (const TItemEntry& entry : EntriesOfItem(MainEntries, itemNo)) {
+    for (const TItemEntry& entry : EntriesOfItem(MainEntries, def.ItemNo)) {
       const TSource source = FindSource(Sort, Balances, entry);
-      if (source.row) sum += Signed((*source.zan)[zanSlot], source.sign);
+      if (!source.row) {
+        NoteMissing(def.Caption, entry);
+        continue;
+      }
+      std::string rule = "期末残高";
+      if (source.sign < 0) rule += "・控除科目のため符号反転";
+      if (deduction) rule += "・期末棚卸高は差し引く欄のため符号反転";
+      const Money amount = Signed((*source.zan)[zanSlot], source.sign);
+      figure.rows.push_back(SourceRow(source, entry, deduction ? -amount : amount,
+                                      rule + "・" + TaxRule()));
     }
   }
-  // Closing inventory is entered as a deduction on the statement.
-  if (index == 7) sum = -sum;
-  MainItemValues[static_cast<std::size_t>(index)].Value[0] = Money::FromYen(sum.TruncateToYen());
+  figure.written = figure.Sum().TruncateToYen();
+  MainItemValues[static_cast<std::size_t>(index)].Value[0] = Money::FromYen(figure.written);
 }
 
 void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
-  std::array<Money, 13> months{};
   // A year of more than twelve months has no place for its closing in the twelve month sums:
   // it goes to the twelfth.
   const int closingMonth = std::clamp(db::FiscalYearValuesOf(dm_.AccInfo).YearMonths + 1, 1, 12);
   const int columnIndex = kMonthlyItemColumn[static_cast<std::size_t>(index)];
-  const std::string_view itemNo = MonthlyItemNo(MonthlyColumns()[static_cast<std::size_t>(columnIndex)]);
-  for (const TItemEntry& entry : EntriesOfItem(MonthlyEntries, itemNo)) {
+  const std::string_view elementName = MonthlyColumns()[static_cast<std::size_t>(columnIndex)];
+  const std::string_view caption = kMonthlyCaptions[static_cast<std::size_t>(columnIndex)];
+  const bool creditSums = index == kWithholdingItem;
+  std::array<TBreakdownFigure, 13> months{};
+  for (const TItemEntry& entry : EntriesOfItem(MonthlyEntries, MonthlyItemNo(elementName))) {
     const TSource source = FindSource(Sort, Balances, entry);
-    if (!source.row) continue;
-    const acc::TZanSlots& values = index == kWithholdingItem ? *source.kasi : *source.hassei;
+    if (!source.row) {
+      NoteMissing(caption, entry);
+      continue;
+    }
+    const acc::TZanSlots& values = creditSums ? *source.kasi : *source.hassei;
+    std::array<Money, 13> amounts{};
     for (int slot = acc::kFirstSlot; slot <= acc::kLastSlot; ++slot) {
       const int month = slot == 16 ? closingMonth : kSlotNumberMonth[static_cast<std::size_t>(slot - 1)];
-      months[static_cast<std::size_t>(month)] += Signed(values[slot], source.sign);
+      amounts[static_cast<std::size_t>(month)] += Signed(values[slot], source.sign);
     }
+    std::string rule = creditSums ? "貸方合計" : "発生額";
+    if (source.sign < 0) rule += "・控除科目のため符号反転";
+    rule += "・" + TaxRule();
+    for (int m = 1; m <= 12; ++m)
+      months[static_cast<std::size_t>(m)].rows.push_back(
+          SourceRow(source, entry, amounts[static_cast<std::size_t>(m)], rule));
   }
   TUG_G_ITEM& column = MonthlyColumnValues[static_cast<std::size_t>(columnIndex)];
-  for (int m = 1; m <= 12; ++m)
-    column.Value[static_cast<std::size_t>(m)] = Money::FromYen(months[static_cast<std::size_t>(m)].TruncateToYen());
+  for (int m = 1; m <= 12; ++m) {
+    TBreakdownFigure& figure = months[static_cast<std::size_t>(m)];
+    figure.written = figure.Sum().TruncateToYen();
+    column.Value[static_cast<std::size_t>(m)] = Money::FromYen(figure.written);
+    // Months after the period are written empty: nothing there to account for.
+    if (m > MonthCount) continue;
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "_%.2d", m);
+    figure.elementName = std::string(elementName) + suffix;
+    figure.caption = caption;
+    figure.month = m;
+    figure.monthLabel = std::to_string(static_cast<unsigned>(
+        acc::ClosingDate(m - 1, dm_.AccInfo.SIME, dm_.AccInfo.KISHU).month()));
+    Breakdown.monthly.push_back(std::move(figure));
+  }
+}
+
+std::string TGaikyousyoDataMake::TaxRule() const { return TaxExcluded ? "税抜き" : "税込み"; }
+
+void TGaikyousyoDataMake::NoteMissing(std::string_view caption, const TItemEntry& entry) {
+  Breakdown.missing.push_back(
+      {std::string(caption), entry.kcode, entry.hcode == " " ? std::string() : entry.hcode});
 }
 
 void TGaikyousyoDataMake::FormatTexts() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "link/figure_breakdown.h"
 #include "link/ug_item.h"
 #include "link/zaimu_data_load.h"
 
@@ -15,6 +16,8 @@ class TXmlSaveDoc;
 }
 
 namespace suirei::link {
+
+struct TItemEntry;
 
 class TGaikyousyoDataMake final : public TZaimuDataLoad {
  public:
@@ -32,6 +35,8 @@ class TGaikyousyoDataMake final : public TZaimuDataLoad {
   int FormVer = 1;
   std::vector<std::string> MainEntries;
   std::vector<std::string> MonthlyEntries;
+  // What every figure was summed from, filled by the same computation.
+  TFigureBreakdown Breakdown;
 
   // Computes the figures and appends DATA under the document element; returns the status.
   int WriteData(exporting::TXmlSaveDoc& doc);
@@ -43,6 +48,8 @@ class TGaikyousyoDataMake final : public TZaimuDataLoad {
   void LoadIniLists();
   void ComputeMainItem(int index);
   void ComputeMonthlyItem(int index);
+  std::string TaxRule() const;
+  void NoteMissing(std::string_view caption, const TItemEntry& entry);
   void FormatTexts();
   void AppendData(exporting::TXmlSaveDoc& doc) const;
 

@@ -71,6 +71,16 @@ int CreateTempFileBeside(const fs::path& target, fs::path& temp) {
 }
 
 void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolicy links) {
+  TFileSetReplacement replacement;
+  replacement.Stage(path, bytes, links);
+  replacement.Commit();
+}
+
+TFileSetReplacement::~TFileSetReplacement() {
+  for (const Staged& staged : staged_) ::unlink(staged.temp.c_str());
+}
+
+void TFileSetReplacement::Stage(const fs::path& path, std::string_view bytes, LinkPolicy links) {
   fs::path target = ResolveLink(path, links);
   // The rename would replace a read-only file as well.
   if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) ThrowErrno(errno);
@@ -78,10 +88,18 @@ void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolic
   int fd = CreateTempFileBeside(target, temp);
   try {
     FillAndClose(fd, target, bytes);
-    if (::rename(temp.c_str(), target.c_str()) != 0) ThrowErrno(errno);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
+  }
+  staged_.push_back({std::move(target), std::move(temp)});
+}
+
+void TFileSetReplacement::Commit() {
+  while (!staged_.empty()) {
+    const Staged& next = staged_.front();
+    if (::rename(next.temp.c_str(), next.target.c_str()) != 0) ThrowErrno(errno);
+    staged_.erase(staged_.begin());
   }
 }
 

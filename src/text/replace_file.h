@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace suirei::text {
 
@@ -20,6 +21,31 @@ enum class LinkPolicy { Follow, Refuse };
 // system allows can still be replaced. Throws std::system_error; leaves no temporary file behind.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
                          LinkPolicy links = LinkPolicy::Follow);
+
+// Several files replaced together, for files that must agree with each other: each one's bytes
+// go to its temporary file first (Stage), and only once every one is complete are they renamed
+// into place, in the order staged (Commit). A full disk while staging changes none of them. A
+// set that is not committed removes its temporary files. Links and permissions as above.
+class TFileSetReplacement {
+ public:
+  TFileSetReplacement() = default;
+  ~TFileSetReplacement();
+  TFileSetReplacement(const TFileSetReplacement&) = delete;
+  TFileSetReplacement& operator=(const TFileSetReplacement&) = delete;
+
+  // Throws std::system_error; what was staged before stays staged.
+  void Stage(const std::filesystem::path& path, std::string_view bytes,
+             LinkPolicy links = LinkPolicy::Follow);
+  // Throws std::system_error when a rename fails; the files renamed before it stay replaced.
+  void Commit();
+
+ private:
+  struct Staged {
+    std::filesystem::path target;
+    std::filesystem::path temp;
+  };
+  std::vector<Staged> staged_;
+};
 
 // A new, empty file beside `target` under a short name of its own (".sr" and six characters),
 // open for writing (the descriptor is returned, `temp` names it). Throws std::system_error.

@@ -1,6 +1,7 @@
 #include "wizard/main_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 
 #include "acc/kikan_panel16.h"
 #include "acc/kikan_period_rule.h"
+#include "app/breakdown_choice.h"
 #include "app/link_run.h"
 #include "app/output_file_rule.h"
 #include "app/startup.h"
@@ -84,6 +86,7 @@ bool TForm1::LeaveDataPage() {
   run_.LeaveDataPage();
   xKikanPanel3a->ChangeSelection([this](acc::TKikanModel& model) { model = run_.Kikan(); });
   (run_.TaxExcluded() ? RadioButton3b : RadioButton3a)->setChecked(true);
+  CheckBox4b->setChecked(app::BreakdownChosen(dm_));
   label10a->setText(
       QStringLiteral("「決算処理」＞「法人事業概況書（資料）」の設定情報で概況書の連動を行います。\n"));
   Label10b->setText(QStringLiteral("[次へ]をクリックしてください。"));
@@ -97,11 +100,14 @@ bool TForm1::LeaveFilePage() {
   const std::string path = CoreText(Edit4a->text());
   const auto protectedFolders =
       app::InstallationFolders(state_.environment, dm_.Sys(), dm_.Sys().DataDir);
+  const bool breakdown = CheckBox4b->isChecked();
   if (!app::FilePageComplete(dm_.User(), path, state_.environment.initialFileDir,
-                             protectedFolders)) {
+                             protectedFolders, breakdown)) {
     Button2->setText(Wizard1->NextButtonCap);
     return false;
   }
+  app::RememberBreakdownChoice(dm_, breakdown);
+  run_.SetWriteBreakdown(breakdown);
   ShowSummary();
   return true;
 }

@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -116,6 +117,7 @@ class TForm1 : public QDialog {
   QLabel* Label4a = nullptr;
   QLineEdit* Edit4a = nullptr;
   QToolButton* BitBtn4a = nullptr;
+  QCheckBox* CheckBox4b = nullptr;  // the breakdown beside the file
   QPlainTextEdit* Memo5b = nullptr;
 };
 

@@ -1,4 +1,5 @@
 // The wizard window's pages and their texts.
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -188,7 +189,10 @@ QWidget* TForm1::BuildPage4() {
   auto* fileLayout = new QHBoxLayout(box);
   fileLayout->addWidget(Edit4a, 1);
   fileLayout->addWidget(BitBtn4a);
-  return Page({Label4a, box,
+  CheckBox4b = Named(
+      new QCheckBox(QStringLiteral("各数値の内訳（HTML と CSV）も中間ファイルの隣に作成する")),
+      "CheckBox4b");
+  return Page({Label4a, box, CheckBox4b,
                Label("Label4b", QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"))});
 }
 

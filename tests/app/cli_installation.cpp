@@ -103,9 +103,10 @@ CliResult CliInstallation::Generate(const std::vector<std::string>& args,
 
 std::unique_ptr<CliProcess> CliInstallation::Start(const std::vector<std::string>& args,
                                                    StdoutKind kind,
-                                                   const std::string& password) const {
-  return std::make_unique<CliProcess>(Command("generate", args, password), kind, StdoutFile(),
-                                      StderrFile());
+                                                   const std::string& password,
+                                                   const CliCall& call) const {
+  return std::make_unique<CliProcess>(Command("generate", args, password, call), kind,
+                                      StdoutFile(), StderrFile());
 }
 
 std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std::string>& args,

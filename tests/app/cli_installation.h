@@ -66,7 +66,8 @@ class CliInstallation {
                      const CliCall& call = {}) const;
   // The same run in the background; its standard output goes to StdoutFile() or to a pipe.
   std::unique_ptr<CliProcess> Start(const std::vector<std::string>& args, StdoutKind kind,
-                                    const std::string& password = "") const;
+                                    const std::string& password = "",
+                                    const CliCall& call = {}) const;
   // Starts a run (`args` follow "generate") and waits until it has reached the moment.
   std::unique_ptr<CliProcess> StartAndReach(const std::vector<std::string>& args,
                                             RunMoment moment) const;

@@ -2,10 +2,12 @@
 // file in reference/ (its figures worked out in the table of the same name, .md). Run with
 // SUIREI_UPDATE_REFERENCE=1 to write the files anew, then review the difference and check the
 // figures against the independent working of reference/work_figures.py (its --xml option).
+// Every run also writes the breakdown, which must leave the file as it is and add up to it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "breakdown_check.h"
 #include "cli_installation.h"
 
 namespace suirei::testing {
@@ -35,7 +37,7 @@ TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
     SCOPED_TRACE(c.name);
     const fs::path out = install.Root() / "documents" / (std::string(c.name) + ".xml");
     std::vector<std::string> args = {"--data", install.DataFolder(sample.rec).string(), "--out",
-                                     out.string(), "--operator", "9999"};
+                                     out.string(), "--operator", "9999", "--breakdown"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     // The password travels by file here, as a batch script would give it.
     const fs::path passwordFile = install.Root() / "password.txt";
@@ -51,6 +53,7 @@ TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
                                           expected.string() + "') <(iconv -f CP932 -t UTF-8 '" +
                                           out.string() + "')\" 2>&1");
     EXPECT_EQ(testkit::ReadFileBytes(out), testkit::ReadFileBytes(expected)) << diff.output;
+    ExpectBreakdownAddsUpToFile(out);
   }
 }
 

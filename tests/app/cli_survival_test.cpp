@@ -121,7 +121,13 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
   for (int delay = 0; delay <= 150; delay += 6) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
     fs::remove(out);
-    const auto run = install.Start(install.GenerateArgs(out), StdoutKind::File);
+    // The engine's shared trace memory has a mutex that a process killed while holding it
+    // leaves locked for every later process on the machine: each killed run gets lock files
+    // of its own (it is dead before anything else opens the databases).
+    const fs::path lockFolder = install.Root() / ("fb-lock-" + std::to_string(delay));
+    fs::create_directories(lockFolder);
+    const auto run = install.Start(install.GenerateArgs(out), StdoutKind::File, "",
+                                   CliCall{{{"FIREBIRD_LOCK", lockFolder.string()}}, {}});
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     run->Signal(SIGKILL);
     ASSERT_TRUE(run->Wait(std::chrono::seconds(10)));

@@ -285,5 +285,35 @@ TEST_F(ErrFbAccessTest, FbErrorReportWritesTheLatestAndTheRunningFile) {
   expectEntry(running, firstHead.size() + tail.size() + 3, secondHead);
 }
 
+// An installed program's folder lies in a system folder its users may not write. A regular
+// file in place of a folder refuses the report to root as well.
+TEST_F(ErrFbAccessTest, AReportThatCannotGoBesideTheProgramGoesToTheLogFolder) {
+  const fs::path notAFolder = scratch_ / "not-a-folder";
+  testkit::WriteFileBytes(notAFolder, "");
+  struct Case {
+    const char* name;
+    fs::path logDir;
+    bool written;
+  };
+  const Case cases[] = {{"log folder writable", LogDir(), true},
+                        {"log folder refused too", notAFolder / "log", false}};
+  const fb::FbError error({335544344}, -902, "", "I/O error");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateModule();
+    dm_ = std::make_unique<TDM>(TDMSettings{c.logDir, notAFolder}, user_, sys_);
+    if (!c.written) {
+      EXPECT_THROW(FbErrorReport(*dm_, error, "残高の計算に失敗しました。", false),
+                   std::system_error);
+      continue;
+    }
+    FbErrorReport(*dm_, error, "残高の計算に失敗しました。", false);
+    const auto latest = LogLines(c.logDir / "FB_ERROR.TXT");
+    ASSERT_FALSE(latest.empty());
+    EXPECT_EQ(latest[0], "残高の計算に失敗しました。");
+    EXPECT_EQ(LogLines(c.logDir / "FB_ERROR.LOG"), latest);
+  }
+}
+
 }  // namespace
 }  // namespace suirei::db

@@ -82,5 +82,31 @@ TEST(ReplaceFileTest, ALinkIsFollowedOrRefusedAsTheCallerSays) {
   }
 }
 
+// Files that must agree are replaced together or not at all: a set that cannot stage every file
+// (here one whose folder has gone) leaves all of them as they were and no temporary file behind.
+TEST(ReplaceFileTest, ASetIsReplacedWholeOrNotAtAll) {
+  const testkit::ScratchDir dir;
+  const fs::path page = dir / "page.html";
+  const fs::path file = dir / "file.xml";
+  testkit::WriteFileBytes(page, "old page");
+  testkit::WriteFileBytes(file, "old file");
+  {
+    TFileSetReplacement set;
+    set.Stage(page, "new page");
+    EXPECT_THROW(set.Stage(dir / "gone" / "file.xml", "new file"), std::system_error);
+  }
+  EXPECT_EQ(testkit::ReadFileBytes(page), "old page");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"file.xml", "page.html"}));
+
+  TFileSetReplacement set;
+  set.Stage(page, "new page");
+  set.Stage(file, "new file");
+  EXPECT_EQ(testkit::ReadFileBytes(page), "old page");  // nothing moves before the commit
+  set.Commit();
+  EXPECT_EQ(testkit::ReadFileBytes(page), "new page");
+  EXPECT_EQ(testkit::ReadFileBytes(file), "new file");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"file.xml", "page.html"}));
+}
+
 }  // namespace
 }  // namespace suirei::text

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include "acc/kikan_panel16.h"
+#include "app/breakdown_choice.h"
 #include "app/link_run.h"
 #include "app/startup.h"
 #include "dm_fixture.h"
@@ -155,6 +157,31 @@ TEST_F(MainFormTest, TheFilePageRefusesWhatCannotBeWritten) {
   Next();
   ASSERT_EQ(Page(), "page5");
   EXPECT_EQ(fs::path(state_.exporter->exportFilePath), scratch_ / "documents" / "bare.xml");
+}
+
+// The breakdown is off until the operator asks for it; the choice is the operator's next time,
+// and the finish writes it beside the file.
+TEST_F(MainFormTest, TheBreakdownChoiceIsTheOperatorsAndLandsBesideTheFile) {
+  ASSERT_FALSE(app::BreakdownChosen(*dm_));
+  Next();
+  Click("btnDataSentaku");
+  for (int page = 0; page < 3; ++page) Next();
+  ASSERT_EQ(Page(), "page4");
+  auto* breakdown = Find<QCheckBox>("CheckBox4b");
+  EXPECT_FALSE(breakdown->isChecked());
+  QTest::mouseClick(breakdown, Qt::LeftButton, {}, QPoint(8, breakdown->height() / 2));
+  ASSERT_TRUE(breakdown->isChecked());
+  const fs::path out = scratch_ / "documents" / "内訳つき.xml";
+  Find<QLineEdit>("Edit4a")->setText(QString::fromStdString(out.string()));
+  Shot("page4_breakdown");
+  Next();
+  ASSERT_EQ(Page(), "page5");
+  EXPECT_THAT(Find<QPlainTextEdit>("Memo5b")->toPlainText().toStdString(),
+              HasSubstr("【内訳】\n " + (scratch_ / "documents" / "内訳つき_内訳.html").string()));
+  EXPECT_TRUE(app::BreakdownChosen(*dm_));
+  Next();
+  EXPECT_EQ(state_.returnCode, 0);
+  EXPECT_TRUE(fs::exists(scratch_ / "documents" / "内訳つき_内訳.csv"));
 }
 
 TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {

@@ -1,0 +1,141 @@
+// The breakdown beside the intermediate file, as a clerk gets it from the command line: read by
+// a real browser, never written over a file someone else keeps, and naming the assignments that
+// point at accounts the data set no longer has.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "breakdown_check.h"
+#include "cli_installation.h"
+
+namespace suirei::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BreakdownPage(const fs::path& file) {
+  return file.parent_path() / (file.stem().string() + "_内訳.html");
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// Headless Chromium loads the page as a user's browser would; what it logs from the page itself
+// (console messages, resources it could not load) would be the page's fault.
+std::string BrowserDom(const fs::path& page, const fs::path& log) {
+  const std::string url = testkit::ShellQuoted("file://" + page.string());
+  const auto dom = testkit::RunCommand(
+      "chromium --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 "
+      "--dump-dom " +
+      url + " 2>" + testkit::ShellQuoted(log.string()));
+  EXPECT_EQ(dom.exitCode, 0) << testkit::ReadFileBytes(log);
+  return dom.output;
+}
+
+// The top of the page as the screen shows it, and every page as it prints, for a person to
+// look at.
+void SaveScreenshots(const fs::path& page, const std::string& name) {
+  const fs::path folder = SUIREI_SCREENSHOT_DIR;
+  fs::create_directories(folder);
+  const std::string url = testkit::ShellQuoted("file://" + page.string());
+  const std::string png = testkit::ShellQuoted((folder / (name + ".png")).string());
+  const std::string pdf = testkit::ShellQuoted((folder / (name + ".pdf")).string());
+  const char* quiet = " >/dev/null 2>&1";
+  EXPECT_EQ(testkit::RunCommand("chromium --headless --no-sandbox --disable-gpu "
+                                "--hide-scrollbars --window-size=1280,1600 --screenshot=" +
+                                png + " " + url + quiet)
+                .exitCode,
+            0);
+  EXPECT_EQ(testkit::RunCommand("chromium --headless --no-sandbox --disable-gpu "
+                                "--no-pdf-header-footer --print-to-pdf=" +
+                                pdf + " " + url + quiet)
+                .exitCode,
+            0);
+  EXPECT_EQ(testkit::RunCommand("pdftoppm -r 80 -png " + pdf + " " +
+                                testkit::ShellQuoted((folder / (name + "-page")).string()))
+                .exitCode,
+            0);
+}
+
+TEST(CliBreakdownTest, APageABrowserReadsWithTheCompanyAsItIsNamed) {
+  struct Case {
+    const char* sample;
+    int rec;
+    const char* password;
+    const char* companyInDom;  // as the browser serializes the text it read
+    std::size_t bars;          // a bar for every month of the period and sales column with figures
+  } cases[] = {
+      {"a_corporation", 1, "", "翠嶺工業株式会社", 2 * 12},
+      {"d_short_year", 12, "admin", "A&amp;B&lt;試作&gt;\"工房\"株式会社", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    const CliInstallation install(CliInstallation::Sample(c.sample));
+    const fs::path out = install.Root() / "documents" / "概況 \"説明書\".xml";
+    auto args = install.GenerateArgs(out, "9999", c.rec);
+    args.push_back("--breakdown");
+    const CliResult result = install.Generate(args, c.password);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(BreakdownPage(out).string()), std::string::npos) << result.out;
+
+    const fs::path log = install.Root() / "chromium.log";
+    const std::string dom = BrowserDom(BreakdownPage(out), log);
+    EXPECT_NE(dom.find(c.companyInDom), std::string::npos);
+    EXPECT_EQ(Count(dom, "<tr class=\"item\">"), 35u);  // every main item
+    EXPECT_EQ(Count(dom, "<rect "), c.bars);
+    const std::string logged = testkit::ReadFileBytes(log);
+    EXPECT_EQ(Count(logged, "CONSOLE"), 0u) << logged;
+    EXPECT_EQ(Count(logged, "Failed to load"), 0u) << logged;
+    SaveScreenshots(BreakdownPage(out), std::string("breakdown_") + c.sample);
+  }
+}
+
+// A file under a breakdown's name that this program did not write is someone's: the run is
+// refused before any work. A breakdown written before is replaced with the file.
+TEST(CliBreakdownTest, OnlyItsOwnEarlierBreakdownIsReplaced) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "overview.xml";
+  auto args = install.GenerateArgs(out);
+  args.push_back("--breakdown");
+  fs::create_directories(out.parent_path());
+  testkit::WriteFileBytes(BreakdownPage(out), "<html>my own notes</html>");
+
+  const CliResult refused = install.Generate(args);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find(BreakdownPage(out).string()), std::string::npos) << refused.err;
+  EXPECT_EQ(testkit::ReadFileBytes(BreakdownPage(out)), "<html>my own notes</html>");
+  EXPECT_FALSE(fs::exists(out));
+
+  fs::remove(BreakdownPage(out));
+  ASSERT_EQ(install.Generate(args).exitCode, 0);
+  const CliResult again = install.Generate(args);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  ExpectBreakdownAddsUpToFile(out);
+}
+
+// An assignment that names an account the data set does not have contributes nothing, and the
+// breakdown says so.
+TEST(CliBreakdownTest, AssignmentsOfAccountsThatAreGoneAreListed) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  install.ExecuteOnUserDatabase("ALTER TABLE GAIKYOSYO_ITEM DROP CONSTRAINT GAIKYOSYO_ITEM_CO010");
+  install.ExecuteOnUserDatabase(
+      "INSERT INTO GAIKYOSYO_ITEM (FORMVER, ID, ITEMNO, KCODE, HCODE) VALUES (1, 7, '010', "
+      "'999', ' ')");
+  const fs::path out = install.Root() / "documents" / "overview.xml";
+  auto args = install.GenerateArgs(out);
+  args.push_back("--breakdown");
+  const CliResult result = install.Generate(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ExpectBreakdownAddsUpToFile(out);
+  const std::string csv =
+      testkit::ReadFileBytes(out.parent_path() / (out.stem().string() + "_内訳.csv"));
+  EXPECT_TRUE(std::regex_search(csv, std::regex("存在しない科目,割当,売上（収入）高,,,999,")))
+      << csv.substr(csv.size() - 400);
+}
+
+}  // namespace
+}  // namespace suirei::testing

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Installs the Debian package on a clean Debian system as a user would (dpkg -i, then apt-get -f
+# install brings the dependencies), writes the demo's intermediate file with the installed
+# programs as an ordinary user, compares it with the reviewed file, then purges the package and
+# checks that nothing of it is left.
+#
+#   package_install.sh PACKAGE.deb REFERENCE.xml WORK_DIR
+#
+# The clean system is a minimal Debian root made by debootstrap (the release of this machine)
+# in WORK_DIR, used in a private mount namespace and removed afterwards; the downloaded .debs
+# are kept in WORK_DIR/cache for the next run. Exit 77 (skipped) without root, debootstrap,
+# private mounts or the Debian mirror. SUIREI_DEBIAN_MIRROR overrides the mirror.
+set -euo pipefail
+deb=$(realpath "$1") reference=$(realpath "$2") work=$3
+
+skip() { echo "package_install: skipped: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "installing needs root"
+command -v debootstrap >/dev/null || skip "debootstrap is not installed"
+unshare --mount true 2>/dev/null || skip "no private mount namespace"
+mirror=${SUIREI_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+mirror_host=${mirror#*://}
+mirror_host=${mirror_host%%/*}
+timeout 10 bash -c "exec 3<>/dev/tcp/$mirror_host/80" 2>/dev/null || skip "$mirror_host unreachable"
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+mkdir -p "$work/cache/debootstrap" "$work/cache/apt"
+work=$(realpath "$work")
+root=$work/root
+rm -rf --one-file-system "$root"
+trap 'rm -rf --one-file-system "$root"' EXIT
+started=$SECONDS
+# In a private mount namespace too: the mounts debootstrap makes in the root go with it, even
+# when it is killed.
+unshare --mount --propagation private \
+  debootstrap --variant=minbase --cache-dir="$work/cache/debootstrap" "$suite" "$root" "$mirror" \
+  >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log" >&2; exit 1; }
+echo "package_install: clean $suite root in $((SECONDS - started)) s"
+mkdir -p "$root/tmp/package"
+cp "$deb" "$root/tmp/package/"
+
+# The steps inside the clean root. The demo folder's name has Japanese, a quote, a blank and
+# "#", and the user may not write the installation: the programs must not need to.
+cat >"$root/tmp/package/steps.sh" <<'STEPS'
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
+deb=$(ls /tmp/package/*.deb)
+apt-get update -qq
+dpkg -i "$deb" >/tmp/package/dpkg.log 2>&1 || true  # stops at the dependencies it lacks
+apt-get -f install -y -qq --no-install-recommends >/tmp/package/apt.log 2>&1
+status=$(dpkg-query -W -f='${db:Status-Status}' suirei-rendo)
+[ "$status" = installed ] || { cat /tmp/package/dpkg.log /tmp/package/apt.log; exit 1; }
+
+for file in $(dpkg -L suirei-rendo); do
+  [ -f "$file" ] && [ -x "$file" ] || [[ "$file" == *.so ]] || continue
+  if ldd "$file" | grep 'not found'; then echo "$file lacks libraries"; exit 1; fi
+done
+
+useradd --create-home demo
+demo='/home/demo/会計 "デモ" #1'
+runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c '
+  set -euo pipefail
+  cd /
+  zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json "$1" >/dev/null
+  . "$1/env.sh"
+  mkdir -p "$1/documents"
+  SUIREI_RENDO_PASSWORD= suirei-rendo-cli generate --operator 9999 --tax included \
+    --data "$SUIREI_COMMON_APPDATA/orvane/ledorazaimu/data/0001" --out "$1/documents/overview.xml"
+  # The wizard starts and waits at its logon; a missing library or plugin ends it at once.
+  status=0
+  QT_QPA_PLATFORM=offscreen timeout 5 suirei-rendo 2>"$HOME/wizard.log" || status=$?
+  [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
+' _ "$demo"
+cp "$demo/documents/overview.xml" /tmp/package/overview.xml
+
+# What runs as root may leave: a computation error report beside the program folder, and the
+# network drive table.
+echo report >/usr/lib/suirei-rendo/FB_ERROR.TXT
+echo report >/usr/lib/suirei-rendo/FB_ERROR.LOG
+mkdir -p /var/lib/suirei && echo 'D /mnt/office' >/var/lib/suirei/network-drives
+
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' >/tmp/package/paths
+dpkg --purge suirei-rendo >/tmp/package/purge.log 2>&1 || { cat /tmp/package/purge.log; exit 1; }
+left=0
+while read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then echo "left after purge: $path"; left=1; fi
+done </tmp/package/paths
+for folder in /usr/lib/suirei-rendo /usr/share/suirei-rendo /usr/share/doc/suirei-rendo /var/lib/suirei; do
+  [ ! -e "$folder" ] || { echo "left after purge: $folder"; left=1; }
+done
+exit "$left"
+STEPS
+
+started=$SECONDS
+unshare --mount --propagation private bash -c '
+  set -e
+  root=$1 cache=$2
+  mount -t proc proc "$root/proc"
+  mount --bind /dev "$root/dev"
+  mount --bind "$cache" "$root/var/cache/apt/archives"
+  chroot "$root" /bin/bash /tmp/package/steps.sh
+' _ "$root" "$work/cache/apt"
+echo "package_install: installed, ran and purged in $((SECONDS - started)) s"
+
+written=$root/tmp/package/overview.xml
+xmllint --noout "$written"
+cmp "$written" "$reference" || { echo "the installed program wrote another file than $reference" >&2; exit 1; }
+echo "package_install: the installed suirei-rendo-cli wrote the reviewed file"
