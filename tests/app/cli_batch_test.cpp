@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "breakdown_check.h"
 #include "cli_installation.h"
 #include "text/columns.h"
 
@@ -177,9 +178,11 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   EXPECT_EQ(install.InfoStatus(5), "10") << "marked damaged by the engine's report";
   EXPECT_EQ(install.LogonEntries(), 0);
 
-  // The sound ones again, by their numbers: all written, the earlier files replaced, as JSON.
+  // The sound ones again, by their numbers, with their breakdowns: all written, the earlier
+  // files replaced, as JSON.
   const fs::path json = dir / "結果.json";
-  const CliResult again = install.Generate(BatchArgs({"--rec", "3,1-2"}, dir, json), kPassword);
+  const CliResult again =
+      install.Generate(BatchArgs({"--rec", "3,1-2", "--breakdown"}, dir, json), kPassword);
   EXPECT_EQ(again.exitCode, 0) << again.err;
   std::vector<std::string> written;
   for (const auto& row : nlohmann::json::parse(testkit::ReadFileBytes(json)))
@@ -188,6 +191,7 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   EXPECT_THAT(written, ElementsAre("1 written 001_0001_2024.xml", "2 written 002_M001_2024.xml",
                                    "3 written 003_AB01_2024.xml"));
   EXPECT_EQ(testkit::ReadFileBytes(files[2]), testkit::ReadFileBytes(documents / "single-3.xml"));
+  for (const fs::path& file : files) ExpectBreakdownAddsUpToFile(file);
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
