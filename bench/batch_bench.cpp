@@ -56,7 +56,8 @@ void BuildOffice(const fs::path& target, int sets) {
   zaimudb::Json rows = zaimudb::Json::array();
   for (int rec = 2; rec <= sets; ++rec)
     rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
-                    "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0, 0});
+                    "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
+                    0});
   office["list_rows"] = {
       {"DATALIST",
        {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",

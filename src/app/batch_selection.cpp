@@ -88,18 +88,21 @@ bool IsSingleRec(std::string_view list) {
 
 std::vector<TBatchEntry> SelectBatchEntries(const std::vector<db::TDataSentakuRow>& rows,
                                             const std::optional<std::vector<TRecRange>>& ranges) {
+  // A number names a row of the list itself; its members have no number of their own.
+  const auto named = [](const db::TDataSentakuRow& row, const TRecRange& range) {
+    return !row.child && Names(range, row.rec->REC);
+  };
   std::vector<TBatchEntry> entries;
   for (const db::TDataSentakuRow& row : rows) {
-    const bool chosen =
-        !ranges || (!row.child && std::any_of(ranges->begin(), ranges->end(),
-                                              [&](const TRecRange& r) { return Names(r, row.rec->REC); }));
+    const bool chosen = !ranges || std::any_of(ranges->begin(), ranges->end(),
+                                               [&](const TRecRange& r) { return named(row, r); });
     if (chosen) entries.push_back({&row, {}});
   }
   if (!ranges) return entries;
   for (const TRecRange& range : *ranges) {
-    const bool namesARow = std::any_of(rows.begin(), rows.end(), [&](const db::TDataSentakuRow& row) {
-      return !row.child && Names(range, row.rec->REC);
-    });
+    const bool namesARow =
+        std::any_of(rows.begin(), rows.end(),
+                    [&](const db::TDataSentakuRow& row) { return named(row, range); });
     const bool toldAlready = std::any_of(entries.begin(), entries.end(), [&](const TBatchEntry& e) {
       return e.row == nullptr && e.missing == range.text;
     });

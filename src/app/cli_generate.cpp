@@ -72,7 +72,8 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
       const std::optional<std::string> folder =
           options.rec ? DataFolderOfListRow(dm, state.environment.dataListCnt, *options.rec, user)
                       : std::optional<std::string>(options.dataFolder);
-      if (folder) outcome = GenerateDataSet(run, state, *folder, options, options.outFile, &out, user);
+      if (folder)
+        outcome = GenerateDataSet(run, state, *folder, options, options.outFile, &out, user);
     }
   } catch (const ERunInterrupted&) {
     // Told once the run has been cleaned up.

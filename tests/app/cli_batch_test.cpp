@@ -152,7 +152,8 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   };
   const std::size_t outcome = column(lines[0], "結果");
   const char* outcomes[] = {"作成", "作成", "作成", "拒否", "拒否"};
-  for (std::size_t i = 1; i <= 5; ++i) EXPECT_EQ(column(lines[i], outcomes[i - 1]), outcome) << lines[i];
+  for (std::size_t i = 1; i <= 5; ++i)
+    EXPECT_EQ(column(lines[i], outcomes[i - 1]), outcome) << lines[i];
   EXPECT_THAT(lines[3], HasSubstr("003_AB01_2024.xml"));
   EXPECT_THAT(lines[4], HasSubstr("このデータを扱う権限がありません。"));
   EXPECT_THAT(lines[5], HasSubstr("ユーザーデータベースの接続処理に失敗しました。"));
