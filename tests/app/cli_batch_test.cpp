@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
@@ -221,6 +222,32 @@ TEST(CliBatchTest, ADataSetOnTheSharedServerIsTakenForItsRunAndGivenBack) {
       << "the database went back with the link settings the run stored";
   EXPECT_EQ(install.InfoStatus(3), "1");
   EXPECT_EQ(install.LogonEntries(), 0);
+}
+
+TEST(CliBatchTest, OnATerminalTheProgressIsOneLineRedrawnBelowTheMessages) {
+  nlohmann::json office = OfficeOfClients();
+  nlohmann::json& sets = office["data_sets"];
+  sets.erase(sets.begin() + 1, sets.end());  // (a) alone
+  const CliInstallation install(office);
+  const fs::path dir = install.Root() / "documents";
+  const fs::path out = install.Root() / "stdout.txt";
+  // Standard error is a terminal (script's), standard output a file.
+  std::string command = "env SUIREI_RENDO_PASSWORD=keiri";
+  for (const auto& [name, folder] : install.Layout().Environment())
+    command += " " + name + "=" + testkit::ShellQuoted(folder.string());
+  command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate --all --out-dir " +
+             testkit::ShellQuoted(dir.string()) + " --operator 10 >" +
+             testkit::ShellQuoted(out.string());
+  const auto run =
+      testkit::RunCommand("script -qec " + testkit::ShellQuoted(command) + " /dev/null");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string clear = "\r\x1b[K";
+  EXPECT_THAT(run.output, HasSubstr(clear + "[1/1] 翠嶺工業（令和６年度） 経過 0:0"));
+  EXPECT_THAT(run.output, HasSubstr(clear + "中間ファイルが作成されました。"))
+      << "the line is cleared before a message";
+  EXPECT_THAT(run.output, ::testing::EndsWith(clear)) << "and cleared at the end";
+  EXPECT_THAT(testkit::ReadFileBytes(out), HasSubstr("001_0001_2024.xml"));
+  EXPECT_THAT(run.output, Not(HasSubstr("001_0001_2024.xml"))) << "the summary is not on it";
 }
 
 TEST(CliBatchTest, CtrlCStopsTheBatchReleasesTheDataSetAndStillSummarises) {
