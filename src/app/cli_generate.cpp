@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "app/cli_list.h"
 #include "app/cli_password.h"
@@ -48,13 +49,22 @@ bool PrepareRun(TLinkRun& run, const std::string& folder, const TCliOptions& opt
   return true;
 }
 
+int ExitCodeOf(TDataSetOutcome outcome) {
+  switch (outcome) {
+    case TDataSetOutcome::Written: return kExitWritten;
+    case TDataSetOutcome::WrittenSettingsNotStored: return kExitWrittenSettingsNotStored;
+    case TDataSetOutcome::Refused:
+    case TDataSetOutcome::Failed: break;
+  }
+  return kExitFailed;
+}
+
 int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
                  const std::string& password, std::ostream& out, UserPort& user) {
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
   run.EnableSharedDataSteps(state.environment.dataListCnt);
-  run.SetWriteBreakdown(options.breakdown);
-  int exitCode = kExitFailed;
+  TDataSetOutcome outcome = TDataSetOutcome::Failed;
   try {
     if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {
       run.SetLoggedOn();
@@ -62,41 +72,58 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
       const std::optional<std::string> folder =
           options.rec ? DataFolderOfListRow(dm, state.environment.dataListCnt, *options.rec, user)
                       : std::optional<std::string>(options.dataFolder);
-      if (folder) run.SetInUseAdvice(ReleaseAdvice(*folder));
-      if (folder && PrepareRun(run, *folder, options, user)) {
-        ThrowIfInterrupted();
-        exporter.exportFilePath = std::filesystem::absolute(options.outFile).string();
-        for (const std::string& line : run.SummaryLines(true, state.environment.initialFileDir))
-          out << line << '\n';
-        out.flush();
-        ThrowIfInterrupted();
-        // A closed pipe or a full disk under standard output: nobody sees what is being made.
-        if (!out) throw std::runtime_error("標準出力への書き込みに失敗しました。");
-        if (run.Generate() == kGenerationWritten) exitCode = kExitWritten;
-      }
+      if (folder)
+        outcome = GenerateDataSet(run, state, *folder, options, options.outFile, &out, user);
     }
   } catch (const ERunInterrupted&) {
     // Told once the run has been cleaned up.
   } catch (const std::exception& error) {
     // What the window's standard error display would show.
     user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
-    exitCode = kExitFailed;
-    if (run.FileWritten()) {
-      user.ShowMessage(MessageKind::Warning,
-                       "中間ファイルは作成されましたが、連動設定を会計データに保存できませんでした。\r"
-                       "次回は前回保存された連動設定から始まります。",
-                       MessageButtons::Ok);
-      exitCode = kExitWrittenSettingsNotStored;
-    }
   }
   BeginCleanupAfterInterrupt();
   run.Shutdown();
   // A connection the engine has already lost must not end the program here.
   dm.IBDatabaseDEF.ForceClose();
-  return exitCode;
+  return ExitCodeOf(outcome);
 }
 
 }  // namespace
+
+TDataSetOutcome GenerateDataSet(TLinkRun& run, const MainFormState& state,
+                                const std::string& folder, const TCliOptions& options,
+                                const std::filesystem::path& outFile, std::ostream* summary,
+                                UserPort& user) {
+  try {
+    run.SetInUseAdvice(ReleaseAdvice(folder));
+    run.SetWriteBreakdown(options.breakdown);
+    if (!PrepareRun(run, folder, options, user)) return TDataSetOutcome::Refused;
+    ThrowIfInterrupted();
+    run.SetOutputFile(std::filesystem::absolute(outFile));
+    const std::vector<std::string> lines = run.SummaryLines(true, state.environment.initialFileDir);
+    if (summary) {
+      for (const std::string& line : lines) *summary << line << '\n';
+      summary->flush();
+    }
+    ThrowIfInterrupted();
+    // A closed pipe or a full disk under standard output: nobody sees what is being made.
+    if (summary && !*summary) throw std::runtime_error("標準出力への書き込みに失敗しました。");
+    if (run.Generate() == kGenerationWritten) return TDataSetOutcome::Written;
+  } catch (const ERunInterrupted&) {
+    // Told once the run has been cleaned up.
+  } catch (const std::exception& error) {
+    // What the window's standard error display would show.
+    user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+    if (run.FileWritten()) {
+      user.ShowMessage(MessageKind::Warning,
+                       "中間ファイルは作成されましたが、連動設定を会計データに保存できませんでした。\r"
+                       "次回は前回保存された連動設定から始まります。",
+                       MessageButtons::Ok);
+      return TDataSetOutcome::WrittenSettingsNotStored;
+    }
+  }
+  return TDataSetOutcome::Failed;
+}
 
 int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& err) {
   TStderrUserPort user(err);

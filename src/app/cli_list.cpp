@@ -23,23 +23,6 @@ namespace {
 constexpr int kExitListed = 0;
 constexpr int kExitFailed = 2;
 
-struct TLoadedList {
-  std::unique_ptr<db::TDataSentakuListCtl> control;  // owns the records the rows point at
-  std::vector<db::TDataSentakuRow> rows;
-};
-
-// The list as the data selection loads it for this program: all rows in list order, filtered by
-// the conditions this program hands over; nothing after a reported failure.
-std::optional<TLoadedList> LoadList(db::TDM& dm, int dataListCnt) {
-  TLoadedList loaded;
-  loaded.control = std::make_unique<db::TDataSentakuListCtl>(dm, dataListCnt);
-  loaded.control->SetDataPlace(dm.Sys().ServerDataPlace);
-  if (!loaded.control->Execute(false, db::SortKindOfColumn(0))) return std::nullopt;
-  loaded.rows =
-      db::SelectionRows(loaded.control->Rows(), db::LinkProgramConditions(), dm.Sys().NetMode);
-  return loaded;
-}
-
 std::string Marks(const db::TDataSentakuRow& row) {
   std::string marks;
   const auto add = [&marks](bool on, const char* mark) {
@@ -118,8 +101,8 @@ int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& 
   try {
     loggedOn = LogOnCli(dm, state, options.server, options.operatorCode, *password);
     ThrowIfInterrupted();
-    const std::optional<TLoadedList> list =
-        loggedOn ? LoadList(dm, state.environment.dataListCnt) : std::nullopt;
+    const std::optional<TLoadedDataList> list =
+        loggedOn ? LoadDataList(dm, state.environment.dataListCnt) : std::nullopt;
     ThrowIfInterrupted();
     if (list) {
       options.json ? PrintJson(list->rows, out) : PrintTable(list->rows, out);
@@ -141,33 +124,54 @@ int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& 
   return exitCode;
 }
 
+TLoadedDataList::TLoadedDataList() = default;
+TLoadedDataList::~TLoadedDataList() = default;
+TLoadedDataList::TLoadedDataList(TLoadedDataList&&) noexcept = default;
+TLoadedDataList& TLoadedDataList::operator=(TLoadedDataList&&) noexcept = default;
+
+std::optional<TLoadedDataList> LoadDataList(db::TDM& dm, int dataListCnt) {
+  TLoadedDataList loaded;
+  loaded.control = std::make_unique<db::TDataSentakuListCtl>(dm, dataListCnt);
+  loaded.control->SetDataPlace(dm.Sys().ServerDataPlace);
+  if (!loaded.control->Execute(false, db::SortKindOfColumn(0))) return std::nullopt;
+  loaded.rows =
+      db::SelectionRows(loaded.control->Rows(), db::LinkProgramConditions(), dm.Sys().NetMode);
+  return loaded;
+}
+
+std::optional<std::string> DataFolderOfRow(const db::TDM& dm, const db::TDataSentakuRow& row,
+                                           UserPort& user) {
+  // What a double click on the row does: nothing on a damaged row, a refusal on a row that
+  // lies on the shared server.
+  if (row.damaged) {
+    user.ShowMessage(MessageKind::Warning,
+                     "このデータは、" + db::DataStatusName(db::kStatusBroken) +
+                         "のため処理が行えません。",
+                     MessageButtons::Ok);
+    return std::nullopt;
+  }
+  if (row.heldOnServer && !dm.SysDef.AutoShareData()) {
+    user.ShowMessage(MessageKind::Warning,
+                     "このデータは、共有サーバーに保管されています。\r"
+                     "共有取得を実行してから選択して下さい。",
+                     MessageButtons::Ok);
+    return std::nullopt;
+  }
+  return row.rec->LocalFolder;
+}
+
+std::string NotInDataListMessage(const std::string& number) {
+  return "データリストに番号 " + number +
+         " のデータがありません（suirei-rendo-cli list で番号を確かめて下さい）。";
+}
+
 std::optional<std::string> DataFolderOfListRow(db::TDM& dm, int dataListCnt, int rec,
                                                UserPort& user) {
-  const std::optional<TLoadedList> list = LoadList(dm, dataListCnt);
+  const std::optional<TLoadedDataList> list = LoadDataList(dm, dataListCnt);
   if (!list) return std::nullopt;
-  for (const db::TDataSentakuRow& row : list->rows) {
-    if (row.child || row.rec->REC != rec) continue;
-    // What a double click on the row does: nothing on a damaged row, a refusal on a row that
-    // lies on the shared server.
-    if (row.damaged) {
-      user.ShowMessage(MessageKind::Warning,
-                       "このデータは、" + db::DataStatusName(db::kStatusBroken) +
-                           "のため処理が行えません。",
-                       MessageButtons::Ok);
-      return std::nullopt;
-    }
-    if (row.heldOnServer && !dm.SysDef.AutoShareData()) {
-      user.ShowMessage(MessageKind::Warning,
-                       "このデータは、共有サーバーに保管されています。\r"
-                       "共有取得を実行してから選択して下さい。",
-                       MessageButtons::Ok);
-      return std::nullopt;
-    }
-    return row.rec->LocalFolder;
-  }
-  user.ShowMessage(MessageKind::Error,
-                   "データリストに番号 " + std::to_string(rec) +
-                       " のデータがありません（suirei-rendo-cli list で番号を確かめて下さい）。",
+  for (const db::TDataSentakuRow& row : list->rows)
+    if (!row.child && row.rec->REC == rec) return DataFolderOfRow(dm, row, user);
+  user.ShowMessage(MessageKind::Error, NotInDataListMessage(std::to_string(rec)),
                    MessageButtons::Ok);
   return std::nullopt;
 }

@@ -3,6 +3,10 @@
 //   suirei-rendo-cli generate --data DATA_FOLDER | --rec N  --out FILE --operator CODE
 //                             [--password-file FILE] [--server]
 //                             [--to-month M] [--tax included|excluded] [--breakdown]
+//   suirei-rendo-cli generate --all | --rec LIST  --out-dir DIR --operator CODE
+//                             [--password-file FILE] [--server]
+//                             [--to-month M] [--tax included|excluded] [--breakdown]
+//                             [--report FILE]
 //   suirei-rendo-cli list --operator CODE [--password-file FILE] [--server] [--json]
 //   suirei-rendo-cli release --data DATA_FOLDER [--yes]
 //
@@ -15,6 +19,12 @@
 // written), 3 written but the link settings not stored; after Ctrl-C, SIGTERM or SIGHUP that
 // stopped the run, once everything is released, 130, 143 or 129.
 //
+// The second form is a batch: one start and one logon, then every data set of the data list
+// (--all) or those LIST names ("1,4-9", the list's numbers) in list order, each written to DIR
+// under a name of its own; a summary table on standard output at the end, and with --report
+// the same rows as CSV or JSON. Exit status 0 every data set written, 3 every file written but
+// some link settings not stored, 2 otherwise; 130, 143, 129 after an interrupt that stopped it.
+//
 // `list` prints the data list as the data selection shows it to this program (one row a data
 // set, its number for `generate --rec`); exit status 0 listed, 2 failed.
 //
@@ -25,25 +35,37 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 
+#include "app/cli_batch.h"
 #include "app/cli_generate.h"
 #include "app/cli_list.h"
 #include "app/cli_release.h"
 #include "app/interruptible_output.h"
 #include "app/run_interrupt.h"
+#include "app/stderr_user_port.h"
 
 int main(int argc, char** argv) {
   suirei::app::StartInterruptWatch();
-  suirei::app::TCliOptions options;
+  suirei::app::TCliBatchOptions batch;
+  suirei::app::TCliOptions& options = batch.run;
   CLI::App app{"翠嶺連動コンポーネント: 法人事業概況説明書の中間ファイルを作成します。"};
   app.require_subcommand(1);
   CLI::App* generate = app.add_subcommand("generate", "中間ファイルを作成します");
   CLI::Option* data = generate->add_option("--data", options.dataFolder, "会計データのフォルダ");
-  CLI::Option* rec = generate->add_option("--rec", options.rec,
-                                          "データリストの番号 (suirei-rendo-cli list の No)");
+  CLI::Option* rec = generate->add_option(
+      "--rec", batch.recList,
+      "データリストの番号 (suirei-rendo-cli list の No)。--out-dir と共に 1,4-9 のように複数");
+  CLI::Option* all = generate->add_flag("--all", batch.all, "データリストのすべてのデータ (--out-dir と共に)");
   data->excludes(rec);
-  generate->add_option("--out", options.outFile, "作成する中間ファイル")->required();
+  all->excludes(data)->excludes(rec);
+  CLI::Option* out = generate->add_option("--out", options.outFile, "作成する中間ファイル");
+  CLI::Option* outDir = generate->add_option("--out-dir", batch.outDir,
+                                             "複数のデータの中間ファイルを作成するフォルダ");
+  out->excludes(outDir);
+  CLI::Option* report = generate->add_option(
+      "--report", batch.reportFile, "複数のデータの処理結果を書くファイル (.csv か .json)");
   generate->add_option("--operator", options.operatorCode, "オペレータコード")->required();
   generate->add_option("--password-file", options.passwordFile,
                        "パスワードを記したファイル (既定: 環境変数 SUIREI_RENDO_PASSWORD)");
@@ -73,19 +95,33 @@ int main(int argc, char** argv) {
     const int rc = app.exit(error);
     return rc == 0 ? 0 : 2;
   }
-  if (generate->parsed() && data->count() == 0 && rec->count() == 0) {
-    std::cerr << "--data か --rec のどちらかで会計データを指定して下さい。\n";
-    return 2;
+  if (generate->parsed()) {
+    const std::string refusal = suirei::app::RefuseGenerateCombination(
+        data->count() > 0, rec->count() > 0, batch.all, out->count() > 0, outDir->count() > 0,
+        report->count() > 0, batch.recList);
+    if (!refusal.empty()) {
+      // Through the port: the message's line breaks are the system's own "\r".
+      suirei::app::TStderrUserPort(std::cerr)
+          .ShowMessage(suirei::MessageKind::Error, refusal, suirei::MessageButtons::Ok);
+      return 2;
+    }
   }
+  const bool isBatch = generate->parsed() && outDir->count() > 0;
+  if (generate->parsed() && !isBatch && rec->count() > 0) options.rec = std::stoi(batch.recList);
   int exitCode = 0;
   if (releaseCommand->parsed()) {
     exitCode = suirei::app::RunCliRelease(release, std::cerr);
   } else if (listCommand->parsed()) {
     suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
     exitCode = suirei::app::RunCliList(list, out, std::cerr);
+  } else if (isBatch) {
+    suirei::app::TInterruptibleOutput stdoutStream(STDOUT_FILENO);
+    // The summary of what was done is printed after Ctrl-C too, unless nobody reads it.
+    stdoutStream.KeepWritingAfterInterrupt(std::chrono::seconds(2));
+    exitCode = suirei::app::RunCliBatch(batch, stdoutStream, std::cerr);
   } else {
-    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
-    exitCode = suirei::app::RunCliGenerate(options, out, std::cerr);
+    suirei::app::TInterruptibleOutput stdoutStream(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliGenerate(options, stdoutStream, std::cerr);
   }
   return suirei::app::ExitStatusAfterInterrupt(exitCode, std::cerr);
 }

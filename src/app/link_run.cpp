@@ -128,6 +128,10 @@ bool TLinkRun::ChooseLastMonth(int fiscalMonth) {
   return true;
 }
 
+void TLinkRun::SetOutputFile(const std::filesystem::path& file) {
+  exporter_.exportFilePath = file.string();
+}
+
 std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
                                                 const std::filesystem::path& initialFileDir) {
   exporter_.firstSlot = kikan_.Stno();
@@ -267,25 +271,32 @@ int TLinkRun::TellOutcome(const Generation& generation) {
   return generation.outcome;
 }
 
+void TLinkRun::ReleaseDataSet() {
+  if (!databaseOpen_) return;
+  if (!dm_.IBDatabaseDAT.IsConnected()) dm_.fnAccDatConnected(dm_.Sys().HostName, folder_, false);
+  dm_.fnAccDatDisconnect(folder_, true, false);
+  databaseOpen_ = false;
+  if (sharedDataListCnt_ > 0 && loggedOn_) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
+}
+
 void TLinkRun::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (databaseOpen_) {
-    if (!dm_.IBDatabaseDAT.IsConnected()) dm_.fnAccDatConnected(dm_.Sys().HostName, folder_, false);
-    dm_.fnAccDatDisconnect(folder_, true, false);
-    databaseOpen_ = false;
-    if (sharedDataListCnt_ > 0 && loggedOn_) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
-  }
+  ReleaseDataSet();
   if (loggedOn_) {
-    if (!dm_.IBDatabaseDEF.IsConnected()) dm_.fnAccDefConnected(dm_.Sys().HostName, true);
-    dm_.DeleteLogonInfo();
-    if (dm_.IBDatabaseDEF.IsConnected()) {
-      try {
-        dm_.IBDatabaseDEF.Disconnect();
-      } catch (const std::exception&) {
-      }
-    }
+    LogOffAndDisconnect(dm_);
     loggedOn_ = false;
+  }
+}
+
+void LogOffAndDisconnect(db::TDM& dm) {
+  if (!dm.IBDatabaseDEF.IsConnected()) dm.fnAccDefConnected(dm.Sys().HostName, true);
+  dm.DeleteLogonInfo();
+  if (dm.IBDatabaseDEF.IsConnected()) {
+    try {
+      dm.IBDatabaseDEF.Disconnect();
+    } catch (const std::exception&) {
+    }
   }
 }
 

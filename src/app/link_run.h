@@ -9,6 +9,7 @@
 //   ChooseLastMonth / SetTaxExcluded   the calculation conditions
 //   SummaryLines   the summary page (also stores the period and tax basis in the export object)
 //   Generate       the finish: the intermediate file, the link settings stored back
+//   ReleaseDataSet the open data set released (and a shared one sent back)
 //   Shutdown       the data set released, the logon entry removed, the databases disconnected
 
 #include <exception>
@@ -79,6 +80,8 @@ class TLinkRun {
   // The cell the calculation period always starts at (the month the data start in).
   int StartSlotIndex() const { return startSlotIndex_; }
 
+  // The file the generation writes (an absolute path).
+  void SetOutputFile(const std::filesystem::path& file);
   // The summary; `withFile` unless launched by a parent.
   std::vector<std::string> SummaryLines(bool withFile, const std::filesystem::path& initialFileDir);
 
@@ -100,7 +103,11 @@ class TLinkRun {
   // leaves the wizard on its last page.
   bool WritingStarted() const { return writingStarted_; }
 
-  // Runs once, however often it is called.
+  // Releases the open data set (marked free again, a shared one sent back once logged on);
+  // nothing when none is open. A run over several data sets releases each before the next.
+  void ReleaseDataSet();
+  // ReleaseDataSet, then the logon entry removed and the system database disconnected. Runs
+  // once, however often it is called.
   void Shutdown();
 
  private:
@@ -128,5 +135,9 @@ class TLinkRun {
   int sharedDataListCnt_ = 0;  // 0: no shared data steps
   int startSlotIndex_ = 0;
 };
+
+// Removes the operator's logon entry and disconnects the system database (reconnecting first
+// when the connection was lost, so that the entry does not stay behind).
+void LogOffAndDisconnect(db::TDM& dm);
 
 }  // namespace suirei::app

@@ -29,6 +29,15 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
+bool InsideAny(const fs::path& resolved, const std::vector<fs::path>& folders) {
+  for (const fs::path& folder : folders) {
+    // A folder not known (yet) protects nothing; "" would stand for the working directory.
+    if (folder.empty()) continue;
+    if (IsInside(resolved, Resolved(fs::absolute(folder)))) return true;
+  }
+  return false;
+}
+
 bool HasForeignExtension(const fs::path& path) {
   const std::string extension = LowerAscii(path.extension().string());
   return std::find(kForeignExtensions.begin(), kForeignExtensions.end(), extension) !=
@@ -103,29 +112,44 @@ bool LooksLikeIntermediateFile(const fs::path& file) {
 }
 
 std::string RefuseOutputFile(const fs::path& file, const std::vector<fs::path>& protectedFolders) {
-  if (file.empty() || !file.has_filename()) return "中間ファイル名が指定されていません。";
+  return RefuseFileToReplace(file, protectedFolders, {"中間ファイル", LooksLikeIntermediateFile});
+}
+
+std::string RefuseFileToReplace(const fs::path& file, const std::vector<fs::path>& protectedFolders,
+                                const TReplaceableFile& kind) {
+  const std::string& noun = kind.noun;
+  if (file.empty() || !file.has_filename()) return noun + "名が指定されていません。";
   const fs::path absolute = fs::absolute(file).lexically_normal();
   const std::string name = absolute.string();
   std::error_code error;
   if (!fs::is_directory(absolute.parent_path(), error))
-    return "中間ファイルのフォルダがありません: " + absolute.parent_path().string();
+    return noun + "のフォルダがありません: " + absolute.parent_path().string();
 
   const fs::path resolved = Resolved(absolute);
   if (HasForeignExtension(absolute) || HasForeignExtension(resolved))
-    return "データベースや設定ファイルは中間ファイルとして指定できません: " + name;
-  for (const fs::path& folder : protectedFolders) {
-    // A folder not known (yet) protects nothing; "" would stand for the working directory.
-    if (folder.empty()) continue;
-    if (IsInside(resolved, Resolved(fs::absolute(folder))))
-      return "会計データやシステムのフォルダには中間ファイルを作成できません: " + name;
-  }
+    return "データベースや設定ファイルは" + noun + "として指定できません: " + name;
+  if (InsideAny(resolved, protectedFolders))
+    return "会計データやシステムのフォルダには" + noun + "を作成できません: " + name;
 
   if (!fs::exists(fs::symlink_status(absolute, error))) return {};
   // A link that leads nowhere counts as what it is not: a regular file.
   if (!fs::is_regular_file(fs::status(absolute, error)))
-    return "中間ファイルとして指定されたパスは通常のファイルではありません: " + name;
-  if (!LooksLikeIntermediateFile(absolute))
-    return "指定されたファイルは中間ファイルではないため、上書きできません: " + name;
+    return noun + "として指定されたパスは通常のファイルではありません: " + name;
+  if (!kind.isOwn(absolute))
+    return "指定されたファイルは" + noun + "ではないため、上書きできません: " + name;
+  return {};
+}
+
+std::string RefuseOutputFolder(const fs::path& folder,
+                               const std::vector<fs::path>& protectedFolders) {
+  const fs::path absolute = fs::absolute(folder).lexically_normal();
+  std::error_code error;
+  if (folder.empty() || !fs::is_directory(absolute, error))
+    return "中間ファイルのフォルダがありません: " + absolute.string();
+  const fs::path resolved = Resolved(absolute);
+  // The folder itself is as much the installation's as what lies inside it.
+  if (InsideAny(resolved / "x", protectedFolders))
+    return "会計データやシステムのフォルダには中間ファイルを作成できません: " + absolute.string();
   return {};
 }
 

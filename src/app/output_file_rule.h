@@ -12,6 +12,7 @@
 // all of it judged on the path with symbolic links resolved, so a link cannot lead around it.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,21 @@ std::vector<std::filesystem::path> InstallationFolders(const StartupEnvironment&
 // user, naming the file.
 std::string RefuseOutputFile(const std::filesystem::path& file,
                              const std::vector<std::filesystem::path>& protectedFolders);
+
+// Another kind of file this program writes under the same rule: its name in the messages, and
+// how to recognise a file of that kind written before (the only existing file it replaces).
+struct TReplaceableFile {
+  std::string noun;
+  std::function<bool(const std::filesystem::path&)> isOwn;
+};
+std::string RefuseFileToReplace(const std::filesystem::path& file,
+                                const std::vector<std::filesystem::path>& protectedFolders,
+                                const TReplaceableFile& kind);
+
+// Empty when intermediate files may be written into `folder`: an existing folder outside every
+// protected folder. Otherwise the message for the user, naming the folder.
+std::string RefuseOutputFolder(const std::filesystem::path& folder,
+                               const std::vector<std::filesystem::path>& protectedFolders);
 
 // Whether the bytes at `file` look like an intermediate file: an XML document whose root
 // element is REPORT and that ends with its end tag. Reads the head and the tail only.

@@ -121,6 +121,11 @@ std::vector<std::string> WizardPages(std::string_view code, bool launchedByParen
   return pages;
 }
 
+std::unique_ptr<exporting::TGaikyosyoDataExport> NewExporter(const MainFormState& state) {
+  return std::make_unique<exporting::TGaikyosyoDataExport>(
+      state.launch.messageParam, state.launch.outputPath, ProductKeysOf(state.appInfo));
+}
+
 std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string>& args,
                                                    const std::filesystem::path& appDir,
                                                    UserPort& user) {
@@ -137,8 +142,7 @@ std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string
   constexpr const char* kExportInitFailed =
       "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
   try {
-    state->exporter = std::make_unique<exporting::TGaikyosyoDataExport>(
-        state->launch.messageParam, state->launch.outputPath, ProductKeysOf(state->appInfo));
+    state->exporter = NewExporter(*state);
   } catch (const std::exception& error) {
     // For instance a registry store that cannot be read: say so rather than "too old".
     user.ShowMessage(MessageKind::Error, std::string(kExportInitFailed) + "\r" + error.what(),

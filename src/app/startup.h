@@ -46,4 +46,9 @@ std::unique_ptr<MainFormState> CreateMainFormState(const std::vector<std::string
                                                    const std::filesystem::path& appDir,
                                                    UserPort& user);
 
+// A fresh export object as the main form creates it (launch argument, AppInfo.ini): each data
+// set of a batch gets its own, so nothing of one data set reaches the next one's file. Throws
+// what the export object's creation throws.
+std::unique_ptr<exporting::TGaikyosyoDataExport> NewExporter(const MainFormState& state);
+
 }  // namespace suirei::app

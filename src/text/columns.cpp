@@ -37,6 +37,24 @@ std::size_t DisplayWidth(std::string_view utf8) {
   return width;
 }
 
+std::string CutToWidth(std::string_view utf8, std::size_t columns) {
+  if (DisplayWidth(utf8) <= columns) return std::string(utf8);
+  constexpr std::string_view kEllipsis = "…";
+  const std::size_t ellipsis = DisplayWidth(kEllipsis);
+  std::string cut;
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length =
+        std::min(SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+    const std::size_t next = CharacterWidth(utf8.substr(at, length));
+    if (width + next + ellipsis > columns) break;
+    cut += utf8.substr(at, length);
+    width += next;
+    at += length;
+  }
+  return cut + std::string(kEllipsis);
+}
+
 std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows,
                                       const std::vector<bool>& rightAligned) {
   std::vector<std::size_t> widths;

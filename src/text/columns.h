@@ -13,6 +13,10 @@ namespace suirei::text {
 // counts as two.
 std::size_t DisplayWidth(std::string_view utf8);
 
+// `utf8` cut by whole characters to at most `columns` columns, an ellipsis ("…", which Shift_JIS
+// holds in two bytes: two columns) standing for what was cut; unchanged when it fits.
+std::string CutToWidth(std::string_view utf8, std::size_t columns);
+
 // One line per row: each cell padded to the widest cell of its column, columns separated by two
 // blanks, no blanks at the end of a line. Column i is aligned to the right when
 // `rightAligned[i]` is set.

@@ -45,6 +45,13 @@ const char* const kEndlessLogon =
 
 }  // namespace
 
+void DamageFile(const fs::path& file) {
+  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+  io.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3 / 4096 * 4096));
+  const std::string garbage(16384, '\x5A');
+  io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
 nlohmann::json CliInstallation::Sample(const std::string& name) {
   std::ifstream in(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / (name + ".json"));
   return nlohmann::json::parse(in);

@@ -37,6 +37,9 @@ struct CliCall {
   std::filesystem::path workingDir;  // empty: the test's own
 };
 
+// Overwrites 16 KiB inside the file, about a third of the way in: a damaged database.
+void DamageFile(const std::filesystem::path& file);
+
 class CliInstallation {
  public:
   // A description of zaimudb's samples ("a_corporation" ...).

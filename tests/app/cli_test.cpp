@@ -23,14 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-// Overwrites 16 KiB inside the file, about a third of the way in.
-void Damage(const fs::path& file) {
-  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
-  io.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3 / 4096 * 4096));
-  const std::string garbage(16384, '\x5A');
-  io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-}
-
 TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
   struct Case {
     const char* name;
@@ -56,7 +48,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     auto description = CliInstallation::Sample("a_corporation");
     description["data_sets"][0]["data_version"] = c.dataVersion;
     const CliInstallation install(description);
-    if (c.damaged) Damage(install.DataFolder() / "ldacc.fdb");
+    if (c.damaged) DamageFile(install.DataFolder() / "ldacc.fdb");
     const fs::path out = install.Root() / (c.missingOutFolder ? "nowhere" : "documents") / "out.xml";
     auto args = install.GenerateArgs(out, c.operatorCode);
     if (c.missingFolder) args[1] = (install.SystemDataDir() / "0009").string();

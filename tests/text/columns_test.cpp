@@ -17,6 +17,24 @@ TEST(ColumnsTest, WidthCountsFullWidthCharactersAsTwo) {
   for (const Case& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
 }
 
+TEST(ColumnsTest, CuttingKeepsWholeCharactersWithinTheColumns) {
+  const struct Case {
+    const char* text;
+    std::size_t columns;
+    const char* cut;
+  } cases[] = {
+      {"翠嶺工業", 8, "翠嶺工業"},  // fits: unchanged
+      {"翠嶺工業", 6, "翠嶺…"},     // the ellipsis takes two columns
+      {"翠嶺工業", 5, "翠…"},       // a full-width character is never split
+      {"ab翠嶺", 5, "ab…"},
+      {"ｽｲﾚｲｺｳｷﾞｮｳ", 5, "ｽｲﾚ…"},  // half-width kana take one column each
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CutToWidth(c.text, c.columns), c.cut) << c.text << " " << c.columns;
+    EXPECT_LE(DisplayWidth(CutToWidth(c.text, c.columns)), c.columns);
+  }
+}
+
 TEST(ColumnsTest, CellsLineUpWhateverTheirWidth) {
   const std::vector<std::vector<std::string>> rows = {
       {"No", "コード", "データ名"}, {"1", "0001", "翠嶺工業"}, {"12", "A", "ｽｲﾚｲ"}};

@@ -1,0 +1,125 @@
+// batch_bench: one batch of the command line over many data sets of sample (a)'s size (100 by
+// default), in this process and in one run of the batch, beside the bare database statements
+// of the same generations measured in the same run: one logon, then each data set's
+// statements (bare_statements.h). The batch's own work (start-up, list, checks, opening and
+// releasing each data set, the computation, the files, the summary) should cost at most a
+// fifth more than the database does: the ratios of wall time and of processor time are printed
+// (on a machine shared with other work the processor time is the steadier figure).
+//
+//   batch_bench [--work DIR] [--sets N]
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/cli_batch.h"
+#include "bare_statements.h"
+#include "zaimudb/installation.h"
+
+namespace fs = std::filesystem;
+using namespace suirei;
+using namespace suirei::bench;
+
+namespace {
+
+std::string Folder(int rec) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d", rec);
+  return name;
+}
+
+// Wall time, and the process's processor time: the engine runs inside this process, so both
+// sides' database work is counted, and other programs on a busy machine are not.
+struct Measured {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+template <typename F>
+Measured Measure(F&& f) {
+  const std::clock_t cpu = std::clock();
+  const double wall = MedianMs(1, f);
+  return {wall, 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
+fs::path CompleteMarker(const fs::path& target) { return target / "bench-complete"; }
+
+// Sample (a) as data set 1 and list rows 2 to `sets` whose folders are copies of its folder:
+// the same books under other numbers, without building each database anew.
+void BuildOffice(const fs::path& target, int sets) {
+  std::ifstream sample(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / "a_corporation.json");
+  zaimudb::Json office = zaimudb::Json::parse(sample);
+  zaimudb::Json rows = zaimudb::Json::array();
+  for (int rec = 2; rec <= sets; ++rec)
+    rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
+                    "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
+                    0});
+  office["list_rows"] = {
+      {"DATALIST",
+       {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",
+                     "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR", "VER_MINOR1", "VER_MINOR2",
+                     "DATACODE", "GASSAN", "DATA_STATUS"}},
+        {"rows", rows}}}};
+  // The installation names its own folders inside: it is built in place, and only a marker
+  // written last tells that the copies are complete too.
+  fs::remove_all(target);
+  zaimudb::BuildInstallation(office, target);
+  const zaimudb::InstallationLayout layout(target);
+  for (int rec = 2; rec <= sets; ++rec)
+    fs::copy(layout.DataFolder(1), layout.sysDir / Folder(rec), fs::copy_options::recursive);
+  std::ofstream(CompleteMarker(target)) << sets << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Measures one batch over many data sets against the bare database statements."};
+  std::string work = SUIREI_BENCH_WORK_DIR;
+  int sets = 100;
+  app.add_option("--work", work, "folder for the built installation")->capture_default_str();
+  app.add_option("--sets", sets, "data sets in the batch")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  sets = std::max(sets, 1);
+  try {
+    const fs::path target = fs::path(work) / ("batch-a-x" + std::to_string(sets));
+    if (!fs::exists(CompleteMarker(target))) {
+      std::cerr << "building " << sets << " data sets ...\n";
+      BuildOffice(target, sets);
+    }
+    const zaimudb::InstallationLayout layout(target);
+    SetInstallationEnvironment(layout);
+    const auto bare = [&] {
+      BareLogonStatements(layout.sysDir);
+      for (int rec = 1; rec <= sets; ++rec) BareDataSetStatements(layout.DataFolder(rec), false);
+    };
+    app::TCliBatchOptions options;
+    options.all = true;
+    options.outDir = (layout.documents / "batch").string();
+    options.run.operatorCode = "9999";
+    fs::create_directories(options.outDir);
+    const auto batch = [&] {
+      std::ostringstream out, err;
+      if (app::RunCliBatch(options, out, err) != 0)
+        throw std::runtime_error("the batch failed: " + err.str());
+    };
+    bare();  // brings every database into the file system's cache for both
+    const Measured bareTime = Measure(bare);
+    const Measured batchTime = Measure(batch);
+    std::printf("%-9s %-5s %10s %11s %13s %11s\n", "data sets", "time", "batch ms", "bare db ms",
+                "batch/set ms", "batch/bare");
+    const auto row = [&](const char* kind, double batchMs, double bareMs) {
+      std::printf("%-9d %-5s %10.0f %11.0f %13.1f %11.2f\n", sets, kind, batchMs, bareMs,
+                  batchMs / sets, batchMs / bareMs);
+    };
+    row("wall", batchTime.wallMs, bareTime.wallMs);
+    row("cpu", batchTime.cpuMs, bareTime.cpuMs);
+  } catch (const std::exception& error) {
+    std::cerr << "batch_bench: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
