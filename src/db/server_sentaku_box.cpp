@@ -267,6 +267,9 @@ void TServerSentakuBox::AddArea() {
   input.setWindowTitle(QStringLiteral("データの領域追加"));
   input.setLabelText(QStringLiteral("新しく作成するフォルダ名を入力して下さい。"));
   input.setTextValue(ProductText(model_->ProposedAreaName()));
+  // Qt's own buttons would speak English.
+  input.setOkButtonText(QStringLiteral("OK"));
+  input.setCancelButtonText(QStringLiteral("キャンセル"));
   input.setToolTip(QStringLiteral("ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。"));
   if (auto* edit = input.findChild<QLineEdit*>()) edit->setMaxLength(40);
   if (input.exec() != QDialog::Accepted) return;

@@ -209,7 +209,10 @@ QWidget* TForm1::BuildPage5() {
   fixed.setStyleHint(QFont::Monospace);
   Memo5b->setFont(fixed);
   Memo5b->setMinimumHeight(240);
-  return Page({memo5a, Memo5b});
+  QWidget* page = Page({memo5a, Memo5b});
+  // The summary takes the page's height: with the breakdown's lines it is longer.
+  static_cast<QVBoxLayout*>(page->layout())->setStretchFactor(Memo5b, 100);
+  return page;
 }
 
 void TForm1::FillTexts() {

@@ -179,6 +179,7 @@ TEST_F(MainFormTest, TheBreakdownChoiceIsTheOperatorsAndLandsBesideTheFile) {
   EXPECT_THAT(Find<QPlainTextEdit>("Memo5b")->toPlainText().toStdString(),
               HasSubstr("【内訳】\n " + (scratch_ / "documents" / "内訳つき_内訳.html").string()));
   EXPECT_TRUE(app::BreakdownChosen(*dm_));
+  Shot("page5_breakdown");
   Next();
   EXPECT_EQ(state_.returnCode, 0);
   EXPECT_TRUE(fs::exists(scratch_ / "documents" / "内訳つき_内訳.csv"));
