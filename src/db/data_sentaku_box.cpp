@@ -177,14 +177,7 @@ void TDataSentakuBox::BuildWindow() {
   }
   layout->addWidget(grid_, 1);
 
-  keys_ = new wizard::FunctionKeyBar(this);
-  keys_->OnKey = [this](int key) { OnKey(key); };
-  layout->addWidget(keys_);
-  hint_ = new QLabel(this);
-  hint_->setObjectName(QStringLiteral("HintArea"));
-  hint_->setFrameShape(QFrame::StyledPanel);
-  hint_->setMinimumHeight(hint_->fontMetrics().height() + 8);
-  layout->addWidget(hint_);
+  keys_ = wizard::AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
   setMinimumSize(992, 566);
 
   // Floats above the grid's top edge while a code is typed.
@@ -216,9 +209,6 @@ void TDataSentakuBox::BuildWindow() {
     model_->SetAutoShare(on);
     grid_->setFocus();
     ShowKeys();
-  });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now != nullptr && isAncestorOf(now)) hint_->setText(now->toolTip().section('|', -1));
   });
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 
 class QCheckBox;
-class QLabel;
 class QTableWidget;
 class QToolButton;
 
@@ -87,7 +86,6 @@ class TDataSentakuBox : public QDialog {
   wizard::TIncrementalSearch* search_ = nullptr;
   QTableWidget* grid_ = nullptr;
   wizard::FunctionKeyBar* keys_ = nullptr;
-  QLabel* hint_ = nullptr;
   bool closing_ = false;
 };
 

@@ -140,14 +140,7 @@ void TServerSentakuBox::BuildWindow() {
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, kColumns[c].width);
   layout->addWidget(grid_, 1);
 
-  keys_ = new wizard::FunctionKeyBar(this);
-  keys_->OnKey = [this](int key) { OnKey(key); };
-  layout->addWidget(keys_);
-  hint_ = new QLabel(this);
-  hint_->setObjectName(QStringLiteral("HintArea"));
-  hint_->setFrameShape(QFrame::StyledPanel);
-  hint_->setMinimumHeight(hint_->fontMetrics().height() + 8);
-  layout->addWidget(hint_);
+  keys_ = wizard::AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
   setMinimumSize(992, 566);
 
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -175,9 +168,6 @@ void TServerSentakuBox::BuildWindow() {
       rebuild();
     };
     if (model_->UpdateList(false, underProgress)) FillGrid();
-  });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now != nullptr && isAncestorOf(now)) hint_->setText(now->toolTip().section('|', -1));
   });
 }
 

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPrinter;
 class QTextDocument;
 class QTableWidget;
@@ -76,7 +75,6 @@ class TServerSentakuBox : public QDialog {
   wizard::TIncrementalSearch* search_ = nullptr;
   QTableWidget* grid_ = nullptr;
   wizard::FunctionKeyBar* keys_ = nullptr;
-  QLabel* hint_ = nullptr;
   bool filling_ = false;
 };
 

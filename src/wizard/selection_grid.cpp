@@ -1,7 +1,13 @@
 #include "wizard/selection_grid.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "wizard/function_key_bar.h"
 
 namespace suirei::wizard {
 
@@ -26,6 +32,25 @@ QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& h
   grid->setPalette(palette);
   grid->installEventFilter(keyWatcher);
   return grid;
+}
+
+TSelectionFooter AddSelectionFooter(QDialog* dialog, QVBoxLayout* layout,
+                                    std::function<void(int)> onKey) {
+  TSelectionFooter footer;
+  footer.keys = new FunctionKeyBar(dialog);
+  footer.keys->OnKey = std::move(onKey);
+  layout->addWidget(footer.keys);
+  QLabel* hint = footer.hint = new QLabel(dialog);
+  hint->setObjectName(QStringLiteral("HintArea"));
+  hint->setFrameShape(QFrame::StyledPanel);
+  hint->setMinimumHeight(hint->fontMetrics().height() + 8);
+  layout->addWidget(hint);
+  QObject::connect(qApp, &QApplication::focusChanged, dialog,
+                   [dialog, hint](QWidget*, QWidget* now) {
+                     if (now != nullptr && dialog->isAncestorOf(now))
+                       hint->setText(now->toolTip().section('|', -1));
+                   });
+  return footer;
 }
 
 }  // namespace suirei::wizard

@@ -5,14 +5,29 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
+class QDialog;
+class QLabel;
 class QObject;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace suirei::wizard {
 
 QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
                                   const QColor& focusColour, QObject* keyWatcher);
+
+class FunctionKeyBar;
+
+// The band below the grid: the function keys, which call `onKey`, and the hint area
+// ("HintArea"), which shows the hint of whatever control of `dialog` has the focus.
+struct TSelectionFooter {
+  FunctionKeyBar* keys = nullptr;
+  QLabel* hint = nullptr;
+};
+TSelectionFooter AddSelectionFooter(QDialog* dialog, QVBoxLayout* layout,
+                                    std::function<void(int)> onKey);
 
 }  // namespace suirei::wizard
