@@ -143,6 +143,8 @@ class TDataSentakuListCtl {
   void AttachChildren();
   void ReadRecord(const fb::Statement& st, TDataListRec& rec, bool child) const;
   void BindColumns(fb::Statement& st, const TDataListRec& rec) const;
+  // A top-level row's key: its number in this operator group (and data place).
+  void BindRowKey(fb::Statement& st, const TDataListRec& rec) const;
   // Writes the member row of `child` in the running transaction; false when there is none.
   bool UpdateChildRow(const TDataListRec& child);
   void DeleteChildren(const TDataListRec& rec);

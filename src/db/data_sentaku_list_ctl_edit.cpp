@@ -32,6 +32,12 @@ void TDataSentakuListCtl::BindColumns(fb::Statement& st, const TDataListRec& rec
   st.Set("KYOYULOCK", rec.KYOYULOCK);
 }
 
+void TDataSentakuListCtl::BindRowKey(fb::Statement& st, const TDataListRec& rec) const {
+  st.Set("REC", rec.REC);
+  st.Set("GROUPID", dm_.Sys().GroupId);
+  if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+}
+
 bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {
   const std::string columns =
       "REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,"
@@ -44,20 +50,12 @@ bool TDataSentakuListCtl::InsertDataListRecord(const TDataListRec& rec) {
                               ? "INSERT INTO DATALIST_EX (DATAPLACEREC," + columns +
                                     ") VALUES (:DATAPLACEREC," + values + ")"
                               : "INSERT INTO DATALIST (" + columns + ") VALUES (" + values + ")";
-  try {
-    fb::TransactionScope scope(dm_.IBTransactionDEF);
+  return InListTransaction("InsertDataListRecord", "データリストの追加に失敗しました。", true, [&] {
     fb::Statement st(dm_.IBTransactionDEF, sql);
     BindColumns(st, rec);
-    st.Set("REC", rec.REC);
-    st.Set("GROUPID", dm_.Sys().GroupId);
-    if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+    BindRowKey(st, rec);
     st.Execute();
-    scope.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    Fail(e, "InsertDataListRecord", "データリストの追加に失敗しました。");
-    return false;
-  }
+  });
 }
 
 bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool report) {
@@ -71,9 +69,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool rep
         if (UsesPlace()) sql += " AND (DATAPLACEREC=:DATAPLACEREC)";
         fb::Statement st(dm_.IBTransactionDEF, sql);
         BindColumns(st, rec);
-        st.Set("REC", rec.REC);
-        st.Set("GROUPID", dm_.Sys().GroupId);
-        if (UsesPlace()) st.Set("DATAPLACEREC", dataPlace_);
+        BindRowKey(st, rec);
         st.Execute();
         // An emptied row has no consolidated members left.
         if (rec.SHOUGOU.empty() && IsZeroDate(rec.KISHU) && IsZeroDate(rec.KIMATU)) {
