@@ -50,6 +50,10 @@ class MainFormTest : public db::testing::DmTest {
     state_.exporter->programName = "レドラ財務";
     run_ = std::make_unique<app::TLinkRun>(
         *dm_, *state_.exporter, link::WorkingFilePath(state_.environment.workTempDir));
+    MakeForm();
+  }
+  // The window on the state as it stands; the data selection chooses data set 1.
+  void MakeForm() {
     TMainFormPorts ports;
     ports.ShowDataSelection = [this] {
       sys_.DataDir = DataFolder(1);
@@ -204,13 +208,7 @@ TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {
   state_.launch.launchedByParent = true;
   state_.pages = app::WizardPages("UG_G", true);
   state_.exporter->exportFilePath = out.string();
-  TMainFormPorts ports;
-  ports.ShowDataSelection = [this] {
-    sys_.DataDir = DataFolder(1);
-    return true;
-  };
-  form_ = std::make_unique<TForm1>(state_, *dm_, *run_, std::move(ports));
-  form_->show();
+  MakeForm();
   Next();
   Click("btnDataSentaku");
   Next();
