@@ -24,7 +24,6 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
-#include "export/breakdown_document.h"
 #include "link/link_settings_file.h"
 
 namespace suirei::app {
@@ -106,10 +105,9 @@ TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const
   }
   const std::optional<std::string> folder = DataFolderOfRow(batch.dm, *entry.row, user);
   if (!folder) return TBatchOutcome::Refused;
-  std::string refusal =
-      RefuseOutputFile(file, InstallationFolders(batch.state.environment, SysInfo(), *folder));
-  if (refusal.empty() && batch.options.run.breakdown)
-    refusal = exporting::RefuseBreakdownFiles(file);
+  const std::string refusal =
+      RefuseOutputFile(file, InstallationFolders(batch.state.environment, SysInfo(), *folder),
+                       batch.options.run.breakdown);
   if (!refusal.empty()) {
     user.ShowMessage(MessageKind::Error, refusal, MessageButtons::Ok);
     return TBatchOutcome::Refused;

@@ -17,7 +17,6 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
-#include "export/breakdown_document.h"
 #include "link/link_settings_file.h"
 
 namespace suirei::app {
@@ -139,10 +138,9 @@ int RunCliGenerate(const TCliOptions& given, std::ostream& out, std::ostream& er
   if (!start) return kExitFailed;
   MainFormState* const state = start->state.get();
   // Before any work: a wrong path would be replaced whole by the file.
-  std::string refusal = RefuseOutputFile(
-      options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder));
-  if (refusal.empty() && options.breakdown)
-    refusal = exporting::RefuseBreakdownFiles(fs::absolute(options.outFile));
+  const std::string refusal = RefuseOutputFile(
+      options.outFile, InstallationFolders(state->environment, SysInfo(), options.dataFolder),
+      options.breakdown);
   if (!refusal.empty()) {
     user.ShowMessage(MessageKind::Error, refusal, MessageButtons::Ok);
     return kExitFailed;

@@ -10,6 +10,7 @@
 #include "acc/kikan_period_rule.h"
 #include "acc/period_slots.h"
 #include "app/data_set_open.h"
+#include "app/output_file_rule.h"
 #include "app/shared_data_steps.h"
 #include "app/wizard_page_checks.h"
 #include "db/acc_fiscal_year.h"
@@ -207,7 +208,7 @@ void TLinkRun::WriteFile() {
     return;
   }
   // The breakdown must never contradict the file beside it: all three land together.
-  const std::string refusal = exporting::RefuseBreakdownFiles(file);
+  const std::string refusal = RefuseOutputFile(file, {}, true);
   if (!refusal.empty()) throw std::runtime_error(refusal);
   exporting::TBreakdownHeading heading = Heading();
   heading.generatedAt = LocalTimeText();

@@ -8,6 +8,7 @@
 #include "app/startup_environment.h"
 #include "core/ascii_case.h"
 #include "core/sys_info.h"
+#include "export/breakdown_document.h"
 
 namespace suirei::app {
 namespace {
@@ -111,8 +112,16 @@ bool LooksLikeIntermediateFile(const fs::path& file) {
   return HeadOpensReport(head) && TailClosesReport(tail);
 }
 
-std::string RefuseOutputFile(const fs::path& file, const std::vector<fs::path>& protectedFolders) {
-  return RefuseFileToReplace(file, protectedFolders, {"中間ファイル", LooksLikeIntermediateFile});
+std::string RefuseOutputFile(const fs::path& file, const std::vector<fs::path>& protectedFolders,
+                             bool withBreakdown) {
+  std::string refusal =
+      RefuseFileToReplace(file, protectedFolders, {"中間ファイル", LooksLikeIntermediateFile});
+  if (!refusal.empty() || !withBreakdown) return refusal;
+  const exporting::TBreakdownPaths paths = exporting::BreakdownPathsOf(fs::absolute(file));
+  refusal = RefuseFileToReplace(paths.html, protectedFolders,
+                                {"内訳", exporting::IsOwnBreakdownPage});
+  if (!refusal.empty()) return refusal;
+  return RefuseFileToReplace(paths.csv, protectedFolders, {"内訳", exporting::IsOwnBreakdownCsv});
 }
 
 std::string RefuseFileToReplace(const fs::path& file, const std::vector<fs::path>& protectedFolders,

@@ -32,8 +32,11 @@ std::vector<std::filesystem::path> InstallationFolders(const StartupEnvironment&
 
 // Empty when `file` may be written as the intermediate file; otherwise the message for the
 // user, naming the file.
+// With `withBreakdown` the breakdown's two files beside it must pass the same rule, as new files
+// or breakdowns this program wrote before.
 std::string RefuseOutputFile(const std::filesystem::path& file,
-                             const std::vector<std::filesystem::path>& protectedFolders);
+                             const std::vector<std::filesystem::path>& protectedFolders,
+                             bool withBreakdown = false);
 
 // Another kind of file this program writes under the same rule: its name in the messages, and
 // how to recognise a file of that kind written before (the only existing file it replaces).

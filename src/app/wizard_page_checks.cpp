@@ -1,7 +1,6 @@
 #include "app/wizard_page_checks.h"
 
 #include "app/output_file_rule.h"
-#include "export/breakdown_document.h"
 #include "text/sjis.h"
 
 namespace suirei::app {
@@ -42,8 +41,7 @@ bool FilePageComplete(UserPort& user, const std::string& path, const fs::path& i
                    "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r");
     return false;
   }
-  std::string refusal = RefuseOutputFile(target, protectedFolders);
-  if (refusal.empty() && withBreakdown) refusal = exporting::RefuseBreakdownFiles(target);
+  const std::string refusal = RefuseOutputFile(target, protectedFolders, withBreakdown);
   if (refusal.empty()) return true;
   user.ShowMessage(MessageKind::Warning, refusal, MessageButtons::Ok);
   return false;

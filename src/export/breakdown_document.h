@@ -37,9 +37,10 @@ struct TBreakdownPaths {
 };
 TBreakdownPaths BreakdownPathsOf(const std::filesystem::path& intermediateFile);
 
-// Empty when both files may be written: new, or breakdowns this program wrote before. Otherwise
-// the message for the user, naming the file that would be lost.
-std::string RefuseBreakdownFiles(const std::filesystem::path& intermediateFile);
+// Whether the file at `path` is a page / a CSV this program wrote as a breakdown (known by its
+// mark at the head): the only existing files a breakdown may replace.
+bool IsOwnBreakdownPage(const std::filesystem::path& path);
+bool IsOwnBreakdownCsv(const std::filesystem::path& path);
 
 // Amounts as the breakdown shows them: "-1234.5" (plain) and "△1,234.5" (for reading); the
 // fraction of a yen only when there is one.

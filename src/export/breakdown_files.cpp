@@ -1,6 +1,5 @@
 #include <fstream>
 #include <string_view>
-#include <system_error>
 
 #include "export/breakdown_document.h"
 #include "export/breakdown_marks.h"
@@ -19,11 +18,8 @@ std::string Head(const fs::path& file, std::size_t size) {
 }
 
 // A file of ours carries our mark at its head; anything else at the path is someone's.
-bool IsOwnBreakdown(const fs::path& file, std::string_view mark) {
-  std::error_code error;
-  const fs::path target = fs::canonical(file, error);
-  if (error || !fs::is_regular_file(target, error)) return false;
-  return Head(target, 4096).find(mark) != std::string::npos;
+bool HasMark(const fs::path& file, std::string_view mark) {
+  return Head(file, 4096).find(mark) != std::string::npos;
 }
 
 std::string Grouped(std::string digits) {
@@ -52,20 +48,8 @@ TBreakdownPaths BreakdownPathsOf(const fs::path& intermediateFile) {
           intermediateFile.parent_path() / (stem + ".csv")};
 }
 
-std::string RefuseBreakdownFiles(const fs::path& intermediateFile) {
-  const TBreakdownPaths paths = BreakdownPathsOf(intermediateFile);
-  const std::pair<const fs::path*, std::string_view> files[] = {{&paths.html, kHtmlMark},
-                                                                {&paths.csv, kCsvMark}};
-  for (const auto& [path, mark] : files) {
-    std::error_code error;
-    const bool present = fs::exists(fs::symlink_status(*path, error));
-    if (present && !IsOwnBreakdown(*path, mark))
-      return path->string() +
-             " は、このプログラムが作成した内訳ではないため上書きできません。別の中間ファイル名を指"
-             "定して下さい。";
-  }
-  return {};
-}
+bool IsOwnBreakdownPage(const fs::path& path) { return HasMark(path, kHtmlMark); }
+bool IsOwnBreakdownCsv(const fs::path& path) { return HasMark(path, kCsvMark); }
 
 std::string PlainAmount(Money amount) {
   const auto [yen, fraction] = YenAndFraction(Magnitude(amount));
