@@ -8,6 +8,7 @@
 
 #include "app/output_file_rule.h"
 #include "core/ascii_case.h"
+#include "text/csv.h"
 #include "text/replace_file.h"
 
 namespace suirei::app {
@@ -36,18 +37,6 @@ std::string OutcomeKey(TBatchOutcome outcome) {
     case TBatchOutcome::NotRun: return "notRun";
   }
   return "";
-}
-
-std::string CsvField(const std::string& value) {
-  std::string field = "\"";
-  for (char c : value) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
-}
-
-std::string CsvRecord(const std::vector<std::string>& fields) {
-  std::string record;
-  for (std::size_t i = 0; i < fields.size(); ++i) record += (i ? "," : "") + CsvField(fields[i]);
-  return record + "\r\n";
 }
 
 // The messages as lines of one field; the texts' own "\r" breaks become line breaks too.
@@ -103,9 +92,9 @@ std::optional<TReportFormat> ReportFormatOf(const fs::path& file) {
 
 std::string ReportCsv(const std::vector<TBatchRow>& rows) {
   std::string csv(kBom);
-  csv += CsvRecord(CsvHeader());
+  csv += text::CsvRecord(CsvHeader());
   for (const TBatchRow& row : rows)
-    csv += CsvRecord({row.noText, row.rowNo > 0 ? std::to_string(row.rowNo) : "", row.code,
+    csv += text::CsvRecord({row.noText, row.rowNo > 0 ? std::to_string(row.rowNo) : "", row.code,
                       row.name, OutcomeText(row.outcome), row.file, SecondsText(row.seconds),
                       row.reason, MessagesText(row.messages)});
   return csv;
@@ -133,7 +122,7 @@ std::string ReportJson(const std::vector<TBatchRow>& rows) {
 }
 
 bool LooksLikeBatchReport(const fs::path& file) {
-  const std::string csvHead = std::string(kBom) + CsvRecord(CsvHeader());
+  const std::string csvHead = std::string(kBom) + text::CsvRecord(CsvHeader());
   if (ReadHead(file, csvHead.size()) == csvHead) return true;
   return LooksLikeJsonReport(file);
 }

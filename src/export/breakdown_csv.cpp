@@ -1,26 +1,10 @@
 #include "export/breakdown_document.h"
 #include "export/breakdown_marks.h"
 #include "link/figure_breakdown.h"
+#include "text/csv.h"
 
 namespace suirei::exporting {
 namespace {
-
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-void AppendLine(std::string& csv, std::initializer_list<std::string> fields) {
-  bool first = true;
-  for (const std::string& field : fields) {
-    if (!first) csv += ',';
-    csv += Field(field);
-    first = false;
-  }
-  csv += "\r\n";
-}
 
 std::string MonthText(const link::TBreakdownFigure& figure) {
   return figure.month == 0 ? std::string() : figure.monthLabel + "月";
@@ -28,12 +12,12 @@ std::string MonthText(const link::TBreakdownFigure& figure) {
 
 void AppendFigure(std::string& csv, const char* block, const link::TBreakdownFigure& figure) {
   for (const link::TBreakdownRow& row : figure.rows)
-    AppendLine(csv,
-               {block, "科目", figure.caption, figure.elementName, MonthText(figure), row.kcode,
-                row.kname, row.hcode, row.hname, PlainAmount(row.amount), row.rule, ""});
-  AppendLine(csv,
-             {block, "合計", figure.caption, figure.elementName, MonthText(figure), "", "", "", "",
-              PlainAmount(figure.Sum()), "合計の円未満切捨て", std::to_string(figure.written)});
+    csv += text::CsvRecord({block, "科目", figure.caption, figure.elementName, MonthText(figure),
+                            row.kcode, row.kname, row.hcode, row.hname, PlainAmount(row.amount),
+                            row.rule, ""});
+  csv += text::CsvRecord({block, "合計", figure.caption, figure.elementName, MonthText(figure), "",
+                          "", "", "", PlainAmount(figure.Sum()), "合計の円未満切捨て",
+                          std::to_string(figure.written)});
 }
 
 }  // namespace
@@ -46,8 +30,8 @@ std::string BreakdownCsv(const link::TFigureBreakdown& breakdown) {
     AppendFigure(csv, "主要科目", figure);
   for (const link::TBreakdownFigure& figure : breakdown.monthly) AppendFigure(csv, "月別", figure);
   for (const link::TMissingAssignment& missing : breakdown.missing)
-    AppendLine(csv, {"存在しない科目", "割当", missing.caption, "", "", missing.kcode, "",
-                     missing.hcode, "", "", "科目が存在しないため集計されていません", ""});
+    csv += text::CsvRecord({"存在しない科目", "割当", missing.caption, "", "", missing.kcode, "",
+                            missing.hcode, "", "", "科目が存在しないため集計されていません", ""});
   return csv;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/csv_records.h"
 #include "support/testkit.h"
 
 namespace suirei::testing {
@@ -35,34 +36,10 @@ std::map<std::string, std::string> FileFigures(const fs::path& file) {
   return figures;
 }
 
-// RFC 4180 records of a UTF-8 CSV with a byte order mark.
-std::vector<std::vector<std::string>> CsvRecords(std::string text) {
+// The records of a UTF-8 CSV with a byte order mark.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
   EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "byte order mark";
-  text.erase(0, 3);
-  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-        records.back().back() += '"', ++i;
-      else if (c == '"')
-        quoted = false;
-      else
-        records.back().back() += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      records.back().emplace_back();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      records.emplace_back(1);
-      ++i;
-    } else {
-      records.back().back() += c;
-    }
-  }
-  if (records.back() == std::vector<std::string>(1)) records.pop_back();
-  return records;
+  return testkit::CsvRecords(text.substr(3));
 }
 
 // "-1234.5" in 1/10,000 yen.

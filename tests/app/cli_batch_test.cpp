@@ -12,6 +12,7 @@
 
 #include "breakdown_check.h"
 #include "cli_installation.h"
+#include "support/csv_records.h"
 #include "text/columns.h"
 
 namespace suirei::testing {
@@ -66,32 +67,6 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(text.substr(at, end - at));
   return lines;
-}
-
-// RFC 4180: quoted fields with doubled quotes and line breaks inside, records ending in CR LF.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-      field += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == ',') {
-      record.push_back(std::exchange(field, {}));
-    } else if (!quoted && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      record.push_back(std::exchange(field, {}));
-      records.push_back(std::exchange(record, {}));
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  return records;
 }
 
 std::vector<fs::path> FilesIn(const fs::path& dir, const std::string& extension) {
@@ -164,7 +139,7 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   // The report, read back as a spreadsheet would.
   const std::string csvBytes = testkit::ReadFileBytes(csv);
   ASSERT_THAT(csvBytes, StartsWith("\xEF\xBB\xBF"));
-  const auto records = ParseCsv(csvBytes.substr(3));
+  const auto records = testkit::CsvRecords(csvBytes.substr(3));
   ASSERT_EQ(records.size(), 6u) << csvBytes;
   EXPECT_THAT(records[0], ElementsAre("No", "枝番", "コード", "データ名", "結果", "ファイル",
                                       "時間(秒)", "理由", "メッセージ"));
