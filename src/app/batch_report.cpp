@@ -52,13 +52,6 @@ std::string MessagesText(const std::vector<std::string>& messages) {
   return text;
 }
 
-std::string SecondsText(const std::optional<double>& seconds) {
-  if (!seconds) return {};
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", *seconds);
-  return buffer;
-}
-
 double Milliseconds(double seconds) { return std::round(seconds * 1000) / 1000; }
 
 std::string ReadHead(const fs::path& file, std::size_t count) {

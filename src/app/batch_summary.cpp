@@ -11,13 +11,6 @@ namespace {
 // The whole reason is in the report; the table keeps a line of a terminal's width or so.
 constexpr std::size_t kReasonColumns = 80;
 
-std::string Seconds(const std::optional<double>& seconds) {
-  if (!seconds) return {};
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", *seconds);
-  return buffer;
-}
-
 std::string FileName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -34,6 +27,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 }  // namespace
+
+std::string SecondsText(const std::optional<double>& seconds) {
+  if (!seconds) return {};
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", *seconds);
+  return buffer;
+}
 
 std::string OutcomeText(TBatchOutcome outcome) {
   switch (outcome) {
@@ -70,7 +70,7 @@ std::vector<std::string> SummaryLines(const std::vector<TBatchRow>& rows, double
   for (const TBatchRow& row : rows) {
     ++counts[row.outcome];
     cells.push_back({row.noText, row.code, row.name, OutcomeText(row.outcome), FileName(row.file),
-                     Seconds(row.seconds), text::CutToWidth(row.reason, kReasonColumns)});
+                     SecondsText(row.seconds), text::CutToWidth(row.reason, kReasonColumns)});
   }
   std::vector<std::string> lines =
       text::AlignColumns(cells, {true, false, false, false, false, true, false});
@@ -78,7 +78,7 @@ std::vector<std::string> SummaryLines(const std::vector<TBatchRow>& rows, double
   for (const auto& [outcome, count] : counts)
     total += OutcomeText(outcome) + " " + std::to_string(count) + "  ";
   lines.push_back(total + "計 " + std::to_string(rows.size()) + " 件  " +
-                  Seconds(totalSeconds) + " 秒");
+                  SecondsText(totalSeconds) + " 秒");
   return lines;
 }
 

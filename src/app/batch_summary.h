@@ -20,6 +20,9 @@ enum class TBatchOutcome {
 // The word the summary and the report use ("作成", "拒否" ...).
 std::string OutcomeText(TBatchOutcome outcome);
 
+// A row's time as the summary and the report show it ("1.2"), empty when it did not run.
+std::string SecondsText(const std::optional<double>& seconds);
+
 struct TBatchRow {
   int no = 0;     // the list's "No"; 0 for an entry that names no row
   int rowNo = 0;  // a member's number within its consolidated data set, else 0
