@@ -6,30 +6,12 @@
 // file's summary), the assignments, the total lines, the trial balance, prior years and budget
 // in one snapshot, and the link settings read and stored back.
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <vector>
 
+#include "measure.h"
 #include "zaimudb/installation.h"
 
 namespace suirei::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <typename F>
-double MedianMs(int runs, F&& f) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    f();
-    times.push_back(Ms(Clock::now() - start));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // The installation's folders in this process's environment, with the empty password.
 void SetInstallationEnvironment(const zaimudb::InstallationLayout& layout);

@@ -4,13 +4,13 @@
 // statements (bare_statements.h). The batch's own work (start-up, list, checks, opening and
 // releasing each data set, the computation, the files, the summary) should cost at most a
 // fifth more than the database does: the ratios of wall time and of processor time are printed
-// (on a machine shared with other work the processor time is the steadier figure).
+// (on a machine shared with other work the processor time is the steadier figure). Batch and
+// bare statements alternate, each figure the median of the runs.
 //
-//   batch_bench [--work DIR] [--sets N]
+//   batch_bench [--work DIR] [--sets N] [--runs N]
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,20 +32,6 @@ std::string Folder(int rec) {
   return name;
 }
 
-// Wall time, and the process's processor time: the engine runs inside this process, so both
-// sides' database work is counted, and other programs on a busy machine are not.
-struct Measured {
-  double wallMs = 0;
-  double cpuMs = 0;
-};
-
-template <typename F>
-Measured Measure(F&& f) {
-  const std::clock_t cpu = std::clock();
-  const double wall = MedianMs(1, f);
-  return {wall, 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
-}
-
 fs::path CompleteMarker(const fs::path& target) { return target / "bench-complete"; }
 
 // Sample (a) as data set 1 and list rows 2 to `sets` whose folders are copies of its folder:
@@ -58,12 +44,12 @@ void BuildOffice(const fs::path& target, int sets) {
     rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
                     "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
                     0});
-  office["list_rows"] = {
-      {"DATALIST",
-       {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",
-                     "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR", "VER_MINOR1", "VER_MINOR2",
-                     "DATACODE", "GASSAN", "DATA_STATUS"}},
-        {"rows", rows}}}};
+  office["list_rows"] = {{"DATALIST",
+                          {{"columns",
+                            {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME",
+                             "NETDRIVE", "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR",
+                             "VER_MINOR1", "VER_MINOR2", "DATACODE", "GASSAN", "DATA_STATUS"}},
+                           {"rows", rows}}}};
   // The installation names its own folders inside: it is built in place, and only a marker
   // written last tells that the copies are complete too.
   fs::remove_all(target);
@@ -80,10 +66,13 @@ int main(int argc, char** argv) {
   CLI::App app{"Measures one batch over many data sets against the bare database statements."};
   std::string work = SUIREI_BENCH_WORK_DIR;
   int sets = 100;
+  int runs = 3;
   app.add_option("--work", work, "folder for the built installation")->capture_default_str();
   app.add_option("--sets", sets, "data sets in the batch")->capture_default_str();
+  app.add_option("--runs", runs, "measured runs of each (median)")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   sets = std::max(sets, 1);
+  runs = std::max(runs, 1);
   try {
     const fs::path target = fs::path(work) / ("batch-a-x" + std::to_string(sets));
     if (!fs::exists(CompleteMarker(target))) {
@@ -107,16 +96,24 @@ int main(int argc, char** argv) {
         throw std::runtime_error("the batch failed: " + err.str());
     };
     bare();  // brings every database into the file system's cache for both
-    const Measured bareTime = Measure(bare);
-    const Measured batchTime = Measure(batch);
+    // Alternating, so that a change of the machine's load meets both.
+    std::vector<double> batchWall, batchCpu, bareWall, bareCpu;
+    for (int i = 0; i < runs; ++i) {
+      const Sample b = Once(batch);
+      const Sample d = Once(bare);
+      batchWall.push_back(b.wall);
+      batchCpu.push_back(b.cpu);
+      bareWall.push_back(d.wall);
+      bareCpu.push_back(d.cpu);
+    }
     std::printf("%-9s %-5s %10s %11s %13s %11s\n", "data sets", "time", "batch ms", "bare db ms",
                 "batch/set ms", "batch/bare");
     const auto row = [&](const char* kind, double batchMs, double bareMs) {
       std::printf("%-9d %-5s %10.0f %11.0f %13.1f %11.2f\n", sets, kind, batchMs, bareMs,
                   batchMs / sets, batchMs / bareMs);
     };
-    row("wall", batchTime.wallMs, bareTime.wallMs);
-    row("cpu", batchTime.cpuMs, bareTime.cpuMs);
+    row("wall", Median(batchWall), Median(bareWall));
+    row("cpu", Median(batchCpu), Median(bareCpu));
   } catch (const std::exception& error) {
     std::cerr << "batch_bench: " << error.what() << '\n';
     return 1;

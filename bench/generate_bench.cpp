@@ -39,30 +39,6 @@ using namespace suirei::bench;
 
 namespace {
 
-// Processor time of this process, every thread (the embedded engine's included), in ms.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Sample {
-  double wall, cpu;
-};
-
-template <typename F>
-Sample Once(F&& f) {
-  const auto start = Clock::now();
-  const double cpu = CpuMs();
-  f();
-  return {Ms(Clock::now() - start), CpuMs() - cpu};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 struct DataSet {
   std::string name;
   std::function<zaimudb::Json()> describe;
