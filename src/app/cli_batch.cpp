@@ -115,6 +115,8 @@ TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const
   const std::unique_ptr<exporting::TGaikyosyoDataExport> exporter = NewExporter(batch.state);
   TDataSetOutcome outcome = TDataSetOutcome::Failed;
   {
+    // The data set's run repeats small reads: each is prepared once on its connection.
+    const db::fb::StatementReuse reuse(batch.dm.IBDatabaseDAT);
     TLinkRun run(batch.dm, *exporter, link::WorkingFilePath(batch.state.environment.workTempDir));
     run.EnableSharedDataSteps(batch.state.environment.dataListCnt);
     run.SetLoggedOn();

@@ -63,6 +63,8 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
   run.EnableSharedDataSteps(state.environment.dataListCnt);
+  // The data set's run repeats small reads: each is prepared once on its connection.
+  const db::fb::StatementReuse reuse(dm.IBDatabaseDAT);
   TDataSetOutcome outcome = TDataSetOutcome::Failed;
   try {
     if (LogOnCli(dm, state, options.server, options.operatorCode, password)) {

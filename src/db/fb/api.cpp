@@ -59,6 +59,12 @@ void Status::checkException(Status* status) {
 QuietStatus::QuietStatus() : BaseStatusWrapper(Master()->getStatus()) {}
 QuietStatus::~QuietStatus() { dispose(); }
 
+void FreeStatement(Firebird::IStatement* statement) noexcept {
+  QuietStatus status;
+  statement->free(&status);
+  if (status.Failed()) statement->release();
+}
+
 ParameterBlock::ParameterBlock(unsigned kind) {
   Status status;
   builder_ = Util()->getXpbBuilder(&status, kind, nullptr, 0);

@@ -41,6 +41,10 @@ class QuietStatus final : public Firebird::BaseStatusWrapper<QuietStatus> {
   bool Failed() const { return (getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
 };
 
+// Frees a prepared statement on the engine; on a lost connection only the local handle is let
+// go. Never throws.
+void FreeStatement(Firebird::IStatement* statement) noexcept;
+
 // A parameter block under construction (connection, service attach, service start).
 class ParameterBlock {
  public:

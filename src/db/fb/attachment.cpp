@@ -18,6 +18,9 @@ bool IsLocalDatabase(std::string_view database) {
 
 namespace {
 
+// More than the distinct statements one data set's opening, computation and release run.
+constexpr std::size_t kKeptStatementLimit = 64;
+
 std::string BuildDpb(const std::string& database, const ConnectParams& params,
                      const CreateOptions* create) {
   api::Status status;
@@ -74,6 +77,7 @@ void Attachment::Open(const std::string& database, const ConnectParams& params,
 
 void Attachment::Disconnect() {
   if (!IsConnected()) return;
+  FreePrepared();
   for (Transaction* transaction : transactions_)
     if (transaction->IsActive()) transaction->Rollback();
   detail::Untrack(handle_);
@@ -90,6 +94,7 @@ void Attachment::Disconnect() {
 
 void Attachment::Drop() {
   if (!IsConnected()) throw std::logic_error("drop database: not connected");
+  FreePrepared();
   for (Transaction* transaction : transactions_)
     if (transaction->IsActive()) transaction->Rollback();
   detail::Untrack(handle_);
@@ -104,6 +109,7 @@ void Attachment::Drop() {
 }
 
 void Attachment::ForceClose() noexcept {
+  FreePrepared();
   for (Transaction* transaction : transactions_) transaction->RollbackQuietly();
   if (!handle_) return;
   detail::Untrack(handle_);
@@ -117,6 +123,8 @@ void Attachment::ExecuteImmediate(Transaction& transaction, std::string_view sql
   if (!IsConnected()) throw std::logic_error("execute: not connected");
   if (!transaction.IsActive()) throw std::logic_error("execute: transaction not active");
   const std::string text = suirei::text::Utf8ToCp932(sql);
+  // Kept statements would not see what DDL changes.
+  FreePrepared();
   api::Status status;
   handle_->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()),
                    text.c_str(), api::kDialect, nullptr, nullptr, nullptr, nullptr);
@@ -125,6 +133,40 @@ void Attachment::ExecuteImmediate(Transaction& transaction, std::string_view sql
 Firebird::IAttachment* Attachment::Handle() const {
   if (!handle_) throw std::logic_error("not connected");
   return handle_;
+}
+
+Firebird::IStatement* Attachment::TakePrepared(std::string_view sql) {
+  const auto kept = std::find_if(kept_.rbegin(), kept_.rend(),
+                                 [&](const KeptStatement& k) { return k.sql == sql; });
+  if (kept == kept_.rend()) return nullptr;
+  Firebird::IStatement* statement = kept->statement;
+  kept_.erase(std::next(kept).base());
+  return statement;
+}
+
+void Attachment::KeepPrepared(std::string_view sql, Firebird::IStatement* statement) noexcept {
+  if (reuseDepth_ == 0) {
+    api::FreeStatement(statement);
+    return;
+  }
+  try {
+    kept_.push_back({std::string(sql), statement});
+  } catch (...) {
+    api::FreeStatement(statement);
+    return;
+  }
+  if (kept_.size() <= kKeptStatementLimit) return;
+  api::FreeStatement(kept_.front().statement);
+  kept_.erase(kept_.begin());
+}
+
+void Attachment::EndStatementReuse() noexcept {
+  if (--reuseDepth_ == 0) FreePrepared();
+}
+
+void Attachment::FreePrepared() noexcept {
+  for (const KeptStatement& kept : kept_) api::FreeStatement(kept.statement);
+  kept_.clear();
 }
 
 void Attachment::Register(Transaction* transaction) { transactions_.push_back(transaction); }

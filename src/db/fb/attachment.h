@@ -28,6 +28,13 @@
 // must use the same lock folder. A file that a server (or another process) has open is locked
 // exclusively in the default ServerMode Super: Connect fails with 335544344 ("lock").
 //
+// While a StatementReuse is alive on an attachment, statements that end are kept by their SQL
+// text and taken again by the next Statement of the same text: a data set's run issues the same
+// small reads many times (settings, checks, counts), and preparing them costs more than running
+// them. The last StatementReuse to end frees them, as does the end of the connection. Outside
+// one, statements are freed when they end: a kept statement holds the tables and procedures it
+// uses, and another connection's DDL on them fails while it does ("object ... is in use").
+//
 // An Attachment can connect, disconnect and connect again, as the data module's database
 // components do; transactions and statements made on it follow it across reconnects. It must
 // outlive them. Not copyable, not movable (they refer to it).
@@ -38,7 +45,8 @@
 
 namespace Firebird {
 class IAttachment;
-}
+class IStatement;
+}  // namespace Firebird
 
 namespace suirei::db::fb {
 
@@ -96,15 +104,44 @@ class Attachment {
   unsigned Generation() const { return generation_; }
   void Register(Transaction* transaction);
   void Unregister(Transaction* transaction);
+  // A kept statement of exactly this text (in the connection's bytes), or nullptr.
+  Firebird::IStatement* TakePrepared(std::string_view sql);
+  // Takes a statement prepared on this connection, with no open cursor: kept for
+  // TakePrepared inside a StatementReuse (the longest kept one freed beyond the limit),
+  // freed outside.
+  void KeepPrepared(std::string_view sql, Firebird::IStatement* statement) noexcept;
+  void BeginStatementReuse() { ++reuseDepth_; }
+  void EndStatementReuse() noexcept;
 
  private:
-  void Open(const std::string& database, const ConnectParams& params,
-            const CreateOptions* create);
+  struct KeptStatement {
+    std::string sql;
+    Firebird::IStatement* statement;
+  };
+
+  void Open(const std::string& database, const ConnectParams& params, const CreateOptions* create);
+  void FreePrepared() noexcept;
 
   Firebird::IAttachment* handle_ = nullptr;
   std::string database_;
   unsigned generation_ = 0;
   std::vector<Transaction*> transactions_;
+  std::vector<KeptStatement> kept_;  // oldest first
+  int reuseDepth_ = 0;
+};
+
+// Statements are reused on `attachment` for this object's life (see above). Nests.
+class StatementReuse {
+ public:
+  explicit StatementReuse(Attachment& attachment) : attachment_(attachment) {
+    attachment_.BeginStatementReuse();
+  }
+  ~StatementReuse() { attachment_.EndStatementReuse(); }
+  StatementReuse(const StatementReuse&) = delete;
+  StatementReuse& operator=(const StatementReuse&) = delete;
+
+ private:
+  Attachment& attachment_;
 };
 
 }  // namespace suirei::db::fb

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "db/fb/api.h"
@@ -184,15 +185,12 @@ void Statement::Impl::Release() noexcept {
   if (output) output->release();
   inputDescribed = output = nullptr;
   if (statement) {
-    // free() needs the attachment the statement was prepared on; after a reconnect or a lost
-    // connection only the local handle is let go.
-    bool freed = false;
-    if (attachment().IsConnected() && attachment().Generation() == generation) {
-      api::QuietStatus status;
-      statement->free(&status);
-      freed = !status.Failed();
-    }
-    if (!freed) statement->release();
+    // The attachment keeps it for the next statement of the same text; after a reconnect only
+    // the local handle is let go.
+    if (attachment().IsConnected() && attachment().Generation() == generation)
+      attachment().KeepPrepared(text, statement);
+    else
+      statement->release();
     statement = nullptr;
   }
 }
@@ -391,15 +389,19 @@ void Statement::Prepare() {
   s.Release();
   if (!s.transaction.IsActive()) throw std::logic_error("prepare: transaction not active");
   api::Status status;
-  s.statement = s.attachment().Handle()->prepare(
-      &status, s.transaction.Handle(), static_cast<unsigned>(s.text.size()), s.text.c_str(),
-      api::kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+  s.statement = s.attachment().TakePrepared(s.text);
+  if (!s.statement)
+    s.statement = s.attachment().Handle()->prepare(
+        &status, s.transaction.Handle(), static_cast<unsigned>(s.text.size()), s.text.c_str(),
+        api::kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
   s.generation = s.attachment().Generation();
   try {
     s.type = s.statement->getType(&status);
     s.inputDescribed = s.statement->getInputMetadata(&status);
     s.DescribeOutput();
   } catch (...) {
+    // Not kept for the next statement of the text: it may be what failed.
+    api::FreeStatement(std::exchange(s.statement, nullptr));
     s.Release();
     throw;
   }

@@ -302,6 +302,76 @@ TEST_P(StatementTest, AffectedRowsAndSqlErrors) {
   EXPECT_THROW(bad.Execute(), FbError);
 }
 
+// The statements this connection has prepared whose text starts so, as the engine lists them
+// (in a transaction of its own: the monitoring tables stay as a transaction first read them).
+int PreparedOnThisConnection(Attachment& attachment, const std::string& start) {
+  Transaction look(attachment);
+  look.Start();
+  Statement count(look,
+                  "SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
+                  "CURRENT_CONNECTION AND MON$SQL_TEXT STARTING WITH :START");
+  count.Set("START", start);
+  count.Execute();
+  count.Fetch();
+  const int n = count.GetInt("N");
+  count.Close();
+  look.Commit();
+  return n;
+}
+
+TEST_P(StatementTest, InsideAReuseATextIsPreparedOnceAndAfterItNothingStaleIsLeft) {
+  Statement insert(transaction_, "INSERT INTO T (ID, NAME) VALUES (:ID, :NAME)");
+  for (int id : {1, 2}) {
+    insert.Set("ID", id);
+    insert.Set("NAME", "名" + std::to_string(id));
+    insert.Execute();
+  }
+  const std::string sql = "SELECT NAME FROM T WHERE ID >= :ID ORDER BY ID";
+  const auto names = [](Statement& st) {
+    std::vector<std::string> texts;
+    while (st.Fetch()) texts.push_back(st.GetString("NAME"));
+    return texts;
+  };
+  const auto runTwice = [&] {
+    for (int id : {1, 2}) {
+      Statement read(transaction_, sql);
+      read.Set("ID", id);
+      read.Execute();
+      EXPECT_EQ(names(read).size(), static_cast<std::size_t>(3 - id));
+    }
+  };
+  runTwice();
+  EXPECT_EQ(PreparedOnThisConnection(attachment_, "SELECT NAME FROM T"), 0);
+  {
+    StatementReuse reuse(attachment_);
+    runTwice();
+    EXPECT_EQ(PreparedOnThisConnection(attachment_, "SELECT NAME FROM T"), 1);
+    // Two of the same text at once each have their own cursor.
+    Statement first(transaction_, sql), second(transaction_, sql);
+    first.Set("ID", 1);
+    second.Set("ID", 2);
+    first.Execute();
+    second.Execute();
+    ASSERT_TRUE(first.Fetch());
+    EXPECT_EQ(names(second), (std::vector<std::string>{"名2"}));
+    EXPECT_EQ(names(first), (std::vector<std::string>{"名2"}));
+  }
+  EXPECT_EQ(PreparedOnThisConnection(attachment_, "SELECT NAME FROM T"), 0);
+  transaction_.Commit();
+
+  // A kept statement would go on reading a column another connection has dropped since.
+  Attachment other;
+  other.Connect(Db("values.fdb"), Params());
+  Transaction alter(other);
+  alter.Start();
+  other.ExecuteImmediate(alter, "ALTER TABLE T DROP NAME");
+  alter.Commit();
+  transaction_.Start();
+  Statement stale(transaction_, sql);
+  stale.Set("ID", 1);
+  EXPECT_THROW(stale.Execute(), FbError);
+}
+
 SUIREI_FB_MODES(StatementTest);
 
 }  // namespace
