@@ -150,6 +150,7 @@ struct IniFile::Impl {
   std::filesystem::path path;
   LinkPolicy links = LinkPolicy::Follow;
   bool exists = false;
+  std::string stored;                 // the file's bytes as read or last written
   std::vector<std::string> preamble;  // lines before the first section
   std::vector<Section> sections;      // a name may occur twice; lookups take the first match
 
@@ -210,6 +211,7 @@ IniFile::IniFile(std::filesystem::path path, LinkPolicy links) : impl_(std::make
   auto bytes = ReadBytes(impl_->path, links);
   if (!bytes) return;
   impl_->Parse(DecodeLines(impl_->path, *bytes));
+  impl_->stored = std::move(*bytes);
   impl_->exists = true;
 }
 
@@ -344,11 +346,15 @@ void IniFile::UpdateFile() {
   } catch (const ETextConversion& e) {
     throw EIniFileError(CannotWrite(impl_->path, e.what()));
   }
+  // Settings are written back whole after each change, mostly with the values they had: an
+  // unchanged file is left as it is, without a temporary file, a wait for the disk or a rename.
+  if (impl_->exists && bytes == impl_->stored) return;
   try {
     ReplaceFileContents(impl_->path, bytes, impl_->links);
   } catch (const std::system_error& e) {
     throw EIniFileError(CannotWrite(impl_->path, e.code().message()));
   }
+  impl_->stored = std::move(bytes);
   impl_->exists = true;
 }
 

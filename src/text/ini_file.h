@@ -67,7 +67,8 @@ class IniFile {
   void EraseSection(std::string_view section);
 
   // Writes the whole file in CP932 with CR LF line ends, through a temporary file renamed into
-  // place, so a failed write never leaves a half-written file. Throws EIniFileError.
+  // place, so a failed write never leaves a half-written file; a file that already holds these
+  // bytes is left untouched. Throws EIniFileError.
   void UpdateFile();
 
  private:

@@ -349,6 +349,27 @@ TEST_F(IniFileTest, WritingThroughALinkReplacesTheFileItPointsTo) {
   EXPECT_EQ(Bytes(real), "[S]\r\nk=2\r\n");
 }
 
+TEST_F(IniFileTest, AFileWrittenBackUnchangedIsLeftAsItIs) {
+  auto path = WriteCp932("same.ini", "; kept\r\n[S]\r\nk=1\r\n");
+  const auto inode = [&] {
+    struct stat st{};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const ino_t before = inode();
+  IniFile ini(path);
+  ini.WriteInteger("S", "k", 1);
+  ini.UpdateFile();
+  EXPECT_EQ(inode(), before);  // not replaced by a renamed copy
+  ini.WriteInteger("S", "k", 2);
+  ini.UpdateFile();
+  EXPECT_NE(inode(), before);
+  EXPECT_EQ(Bytes(path), "; kept\r\n[S]\r\nk=2\r\n");
+  ini.WriteInteger("S", "k", 1);  // back to what the file held when it was read
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "; kept\r\n[S]\r\nk=1\r\n");
+}
+
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
   auto path = WriteCp932("locked.ini", "[S]\r\nk=1\r\n");
   fs::permissions(path, fs::perms::owner_read);
