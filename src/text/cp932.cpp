@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -112,7 +113,15 @@ std::string ContextBefore(const std::string& convertedSoFar) {
   throw ETextConversion("Invalid UTF-8 byte sequence " + bytes, bytes);
 }
 
+// CP932 holds the 128 ASCII characters as UTF-8 does, one byte each and unchanged: most texts
+// of the books (codes, numbers, dates) need no converter at all.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string ConvertFromUtf8(std::string_view utf8, bool charRefs) {
+  if (IsAscii(utf8)) return std::string(utf8);
   Converter converter("CP932", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
@@ -136,6 +145,7 @@ std::string Utf8ToCp932(std::string_view utf8) { return ConvertFromUtf8(utf8, fa
 std::string Utf8ToCp932WithCharRefs(std::string_view utf8) { return ConvertFromUtf8(utf8, true); }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   Converter converter("UTF-8", "CP932");
   std::string out;
   out.reserve(cp932.size() * 3 / 2);

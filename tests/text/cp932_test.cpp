@@ -34,10 +34,14 @@ TEST(Cp932, KnownTextsConvertBothWays) {
   }
 }
 
-TEST(Cp932, NulBytesPassThrough) {
-  std::string text("a\0b", 3);
-  EXPECT_EQ(Utf8ToCp932(text), text);
-  EXPECT_EQ(Cp932ToUtf8(text), text);
+TEST(Cp932, AsciiAndNulBytesPassThroughAsTheConverterPassesThem) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  EXPECT_EQ(Utf8ToCp932(ascii), ascii);
+  EXPECT_EQ(Cp932ToUtf8(ascii), ascii);
+  // With one character beyond ASCII the whole text goes through the converter: the same bytes.
+  EXPECT_EQ(Utf8ToCp932(ascii + "連"), ascii + "\x98\x41");
+  EXPECT_EQ(Cp932ToUtf8(ascii + "\x98\x41"), ascii + "連");
 }
 
 TEST(Cp932, LongTextCrossesTheConversionBuffer) {
