@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -29,10 +28,11 @@ fs::path ResolveLink(const fs::path& path, LinkPolicy links) {
 std::string RandomSuffix() {
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<unsigned> counter{0};
-  std::random_device device;
-  std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-                        (static_cast<std::uint64_t>(::getpid()) << 16) ^ counter++;
+  // Seeded once per thread: opening the system's random source costs more than the write of a
+  // small file. A child process continues its parent's sequence, hence the process id.
+  thread_local std::mt19937_64 engine{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                      std::random_device{}()};
+  std::uint64_t value = engine() ^ (static_cast<std::uint64_t>(::getpid()) << 16);
   std::string suffix;
   for (int i = 0; i < 6; ++i, value /= kLetters.size()) suffix += kLetters[value % kLetters.size()];
   return suffix;
