@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Measures one batch over many data sets against the bare database statements."};
   std::string work = SUIREI_BENCH_WORK_DIR;
   int sets = 100;
-  int runs = 3;
+  int runs = 5;
   app.add_option("--work", work, "folder for the built installation")->capture_default_str();
   app.add_option("--sets", sets, "data sets in the batch")->capture_default_str();
   app.add_option("--runs", runs, "measured runs of each (median)")->capture_default_str();
