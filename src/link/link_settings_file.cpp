@@ -17,7 +17,7 @@ std::filesystem::path WorkingFilePath(const std::filesystem::path& workTempDir) 
 }
 
 text::IniFile OpenWorkingFile(const std::filesystem::path& workingFile) {
-  return text::IniFile(workingFile, text::LinkPolicy::Refuse);
+  return text::IniFile(workingFile, text::LinkPolicy::Refuse, text::Durability::Scratch);
 }
 
 std::string ReadWorkingFileBytes(const std::filesystem::path& workingFile) {
@@ -42,7 +42,8 @@ std::string ReadWorkingFileBytes(const std::filesystem::path& workingFile) {
 
 void WriteWorkingFileBytes(const std::filesystem::path& workingFile, const std::string& bytes) {
   try {
-    text::ReplaceFileContents(workingFile, bytes, text::LinkPolicy::Refuse);
+    text::ReplaceFileContents(workingFile, bytes, text::LinkPolicy::Refuse,
+                              text::Durability::Scratch);
   } catch (const std::system_error& error) {
     throw std::runtime_error(workingFile.string() + " に書き込めません: " + error.code().message());
   }

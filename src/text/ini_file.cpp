@@ -149,6 +149,7 @@ void CheckWritable(const std::filesystem::path& path, std::string_view section,
 struct IniFile::Impl {
   std::filesystem::path path;
   LinkPolicy links = LinkPolicy::Follow;
+  Durability durability = Durability::Synced;
   bool exists = false;
   std::string stored;                 // the file's bytes as read or last written
   std::vector<std::string> preamble;  // lines before the first section
@@ -205,9 +206,11 @@ struct IniFile::Impl {
   }
 };
 
-IniFile::IniFile(std::filesystem::path path, LinkPolicy links) : impl_(std::make_unique<Impl>()) {
+IniFile::IniFile(std::filesystem::path path, LinkPolicy links, Durability durability)
+    : impl_(std::make_unique<Impl>()) {
   impl_->path = std::move(path);
   impl_->links = links;
+  impl_->durability = durability;
   auto bytes = ReadBytes(impl_->path, links);
   if (!bytes) return;
   impl_->Parse(DecodeLines(impl_->path, *bytes));
@@ -350,7 +353,7 @@ void IniFile::UpdateFile() {
   // unchanged file is left as it is, without a temporary file, a wait for the disk or a rename.
   if (impl_->exists && bytes == impl_->stored) return;
   try {
-    ReplaceFileContents(impl_->path, bytes, impl_->links);
+    ReplaceFileContents(impl_->path, bytes, impl_->links, impl_->durability);
   } catch (const std::system_error& e) {
     throw EIniFileError(CannotWrite(impl_->path, e.code().message()));
   }

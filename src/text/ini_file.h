@@ -29,7 +29,8 @@ class IniFile {
   // Reads the file when it exists; a missing file is an empty ini. Throws EIniFileError when
   // the file exists but cannot be read or converted: such a file is never rewritten. With
   // LinkPolicy::Refuse a symbolic link at the path is neither read nor written through.
-  explicit IniFile(std::filesystem::path path, LinkPolicy links = LinkPolicy::Follow);
+  explicit IniFile(std::filesystem::path path, LinkPolicy links = LinkPolicy::Follow,
+                   Durability durability = Durability::Synced);
   ~IniFile();
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;

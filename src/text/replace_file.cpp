@@ -38,7 +38,7 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-void FillAndClose(int fd, const fs::path& target, std::string_view bytes) {
+void FillAndClose(int fd, const fs::path& target, std::string_view bytes, Durability durability) {
   auto fail = [fd](int error) {
     ::close(fd);
     ThrowErrno(error);
@@ -51,7 +51,7 @@ void FillAndClose(int fd, const fs::path& target, std::string_view bytes) {
     if (put < 0) fail(errno);
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
-  if (::fsync(fd) != 0) fail(errno);
+  if (durability == Durability::Synced && ::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) ThrowErrno(errno);
 }
 
@@ -70,9 +70,10 @@ int CreateTempFileBeside(const fs::path& target, fs::path& temp) {
   ThrowErrno(errno);
 }
 
-void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolicy links) {
+void ReplaceFileContents(const fs::path& path, std::string_view bytes, LinkPolicy links,
+                         Durability durability) {
   TFileSetReplacement replacement;
-  replacement.Stage(path, bytes, links);
+  replacement.Stage(path, bytes, links, durability);
   replacement.Commit();
 }
 
@@ -80,14 +81,15 @@ TFileSetReplacement::~TFileSetReplacement() {
   for (const Staged& staged : staged_) ::unlink(staged.temp.c_str());
 }
 
-void TFileSetReplacement::Stage(const fs::path& path, std::string_view bytes, LinkPolicy links) {
+void TFileSetReplacement::Stage(const fs::path& path, std::string_view bytes, LinkPolicy links,
+                                Durability durability) {
   fs::path target = ResolveLink(path, links);
   // The rename would replace a read-only file as well.
   if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) ThrowErrno(errno);
   fs::path temp;
   int fd = CreateTempFileBeside(target, temp);
   try {
-    FillAndClose(fd, target, bytes);
+    FillAndClose(fd, target, bytes, durability);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

@@ -13,6 +13,12 @@ namespace suirei::text {
 // working file in the program's own folder never is, so a link there is someone's trap.
 enum class LinkPolicy { Follow, Refuse };
 
+// Whether the new contents must be on the disk before they replace the file (Synced: after a
+// crash the file is the old one or the whole new one), or may still be on their way (Scratch:
+// for working files that the program makes anew from the database on every run, where a wait
+// for the disk buys nothing).
+enum class Durability { Synced, Scratch };
+
 // Writes `bytes` as the new contents of `path`, keeping an existing file's permissions. With
 // LinkPolicy::Follow a symbolic link stays and the file it points to is replaced; with
 // LinkPolicy::Refuse a link is refused (ELOOP) and nothing is written. A file without write
@@ -20,7 +26,8 @@ enum class LinkPolicy { Follow, Refuse };
 // name of its own (".sr" and six characters), so a file whose name is as long as the file
 // system allows can still be replaced. Throws std::system_error; leaves no temporary file behind.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         LinkPolicy links = LinkPolicy::Follow);
+                         LinkPolicy links = LinkPolicy::Follow,
+                         Durability durability = Durability::Synced);
 
 // Several files replaced together, for files that must agree with each other: each one's bytes
 // go to its temporary file first (Stage), and only once every one is complete are they renamed
@@ -35,7 +42,7 @@ class TFileSetReplacement {
 
   // Throws std::system_error; what was staged before stays staged.
   void Stage(const std::filesystem::path& path, std::string_view bytes,
-             LinkPolicy links = LinkPolicy::Follow);
+             LinkPolicy links = LinkPolicy::Follow, Durability durability = Durability::Synced);
   // Throws std::system_error when a rename fails; the files renamed before it stay replaced.
   void Commit();
 
