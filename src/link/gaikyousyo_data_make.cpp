@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "acc/calc_tables.h"
 #include "acc/closing_dates.h"
@@ -136,6 +137,7 @@ int TGaikyousyoDataMake::WriteData(exporting::TXmlSaveDoc& doc) {
 
 void TGaikyousyoDataMake::ComputeFigures() {
   ReadItemRows(dm_, MainEntries, MonthlyEntries);
+  composition_.reset();  // made from this computation's rows when a total line needs it
   Breakdown = TFigureBreakdown{};
   Breakdown.taxExcluded = TaxExcluded != 0;
   Breakdown.monthCount = MonthCount;
@@ -176,11 +178,8 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
   // Closing inventory is entered as a deduction on the statement.
   const bool deduction = index == 7;
   if (totalRow >= 0) {
-    // A total the layout lacks reads row 0, the spare row, as the product does.
-    const acc::TBALANCE& row = Balances.at(static_cast<std::size_t>(totalRow));
     figure.fromTotalLine = true;
-    const std::string name = row.KMKREC.KNAME.empty() ? std::string(def.Caption) : row.KMKREC.KNAME;
-    figure.rows.push_back({"", name, "", "", row.ZAN[zanSlot], "合計行の期末残高・" + TaxRule()});
+    figure.rows = TotalLineRows(totalRow, zanSlot, def.Caption);
   } else {
     for (const TItemEntry& entry : EntriesOfItem(MainEntries, def.ItemNo)) {
       const TSource source = FindSource(Sort, Balances, entry);
@@ -244,6 +243,49 @@ void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
         acc::ClosingDate(m - 1, dm_.AccInfo.SIME, dm_.AccInfo.KISHU).month()));
     Breakdown.monthly.push_back(std::move(figure));
   }
+}
+
+namespace {
+
+// An amount entered `factor` times (negative: subtracted).
+Money Times(Money amount, int factor) {
+  Money sum;
+  for (int i = 0; i < std::abs(factor); ++i) sum += amount;
+  return factor < 0 ? -sum : sum;
+}
+
+}  // namespace
+
+// The accounts a total line is made of, each with its balance as it entered the line (accounts
+// with nothing in them left out). When they do not add up to the line, the line alone: a
+// corporation's balancing account enters with the difference of the books, not its own balance,
+// and a total the layout lacks reads row 0, the spare row, as the product does.
+std::vector<TBreakdownRow> TGaikyousyoDataMake::TotalLineRows(int totalRow, int zanSlot,
+                                                              std::string_view caption) {
+  const acc::TBALANCE& total = Balances.at(static_cast<std::size_t>(totalRow));
+  const std::string name = total.KMKREC.KNAME.empty() ? std::string(caption) : total.KMKREC.KNAME;
+  if (!composition_)
+    composition_.emplace(Balances, TableSize - 1, acc::CalcTablesFor(dm_.IsIryouLayout()),
+                         dm_.AccInfo.DATATYPE == 1);
+  std::vector<TBreakdownRow> rows;
+  Money sum;
+  for (const acc::TTotalLinePart& part : composition_->PartsOf(totalRow)) {
+    const acc::TBALANCE& account = Balances.at(static_cast<std::size_t>(part.row));
+    const Money amount = Times(account.ZAN[zanSlot], part.Factor());
+    if (amount == Money()) continue;
+    std::string rule = "期末残高";
+    if (part.contra) rule += "・控除科目のため符号反転";
+    if (part.cascadeFactor < 0) rule += "・「" + name + "」では差し引く科目のため符号反転";
+    if (std::abs(part.cascadeFactor) > 1)
+      rule += "・「" + name + "」に" + std::to_string(std::abs(part.cascadeFactor)) + "回入る";
+    rows.push_back({account.KMKREC.KCODE, account.KMKREC.KNAME, "", "", amount,
+                    rule + "・" + TaxRule()});
+    sum += amount;
+  }
+  if (totalRow >= 1 && sum == total.ZAN[zanSlot]) return rows;
+  const std::string what =
+      totalRow >= 1 ? "合計行の期末残高・" : "この様式にない合計行のため予備行の値・";
+  return {{"", name, "", "", total.ZAN[zanSlot], what + TaxRule()}};
 }
 
 std::string TGaikyousyoDataMake::TaxRule() const { return TaxExcluded ? "税抜き" : "税込み"; }

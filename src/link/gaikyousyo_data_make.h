@@ -5,8 +5,10 @@
 // of the intermediate file that carries them.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+#include "acc/total_composition.h"
 #include "link/figure_breakdown.h"
 #include "link/ug_item.h"
 #include "link/zaimu_data_load.h"
@@ -48,12 +50,14 @@ class TGaikyousyoDataMake final : public TZaimuDataLoad {
   void LoadIniLists();
   void ComputeMainItem(int index);
   void ComputeMonthlyItem(int index);
+  std::vector<TBreakdownRow> TotalLineRows(int totalRow, int zanSlot, std::string_view caption);
   std::string TaxRule() const;
   void NoteMissing(std::string_view caption, const TItemEntry& entry);
   void FormatTexts();
   void AppendData(exporting::TXmlSaveDoc& doc) const;
 
   std::filesystem::path workingFile_;
+  std::optional<acc::TTotalLineComposition> composition_;  // of the data set's accounts
 };
 
 }  // namespace suirei::link

@@ -92,7 +92,14 @@ void ExpectBreakdownAddsUpToFile(const fs::path& intermediateFile) {
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& r = records[i];
     ASSERT_EQ(r.size(), 12u) << "CSV line " << i + 1;
-    if (r[kKind] == "科目") sums[r[kElement]] += Raw(r[kAmount]);
+    // Totals too are shown as the accounts they are made of, not as a line a clerk cannot open;
+    // only a total the layout does not have (read from the empty spare row) names none.
+    if (r[kKind] == "科目") {
+      if (Raw(r[kAmount]) != 0) {
+        EXPECT_NE(r[kKcode], "") << r[kElement] << ": " << r[kKname] << " names no account";
+      }
+      sums[r[kElement]] += Raw(r[kAmount]);
+    }
     if (r[kKind] == "合計") {
       EXPECT_EQ(Raw(r[kAmount]), sums[r[kElement]]) << r[kElement] << ": the total row";
       written[r[kElement]] = r[kWritten];

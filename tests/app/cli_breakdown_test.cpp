@@ -45,6 +45,10 @@ void SaveScreenshots(const fs::path& page, const std::string& name) {
   const std::string png = testkit::ShellQuoted((folder / (name + ".png")).string());
   const std::string pdf = testkit::ShellQuoted((folder / (name + ".pdf")).string());
   const char* quiet = " >/dev/null 2>&1";
+  // The pages of an earlier run go first: their number (and so the width of the page numbers
+  // in the names) may have been another.
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(name + "-page-", 0) == 0) fs::remove(entry.path());
   EXPECT_EQ(testkit::RunCommand("chromium --headless --no-sandbox --disable-gpu "
                                 "--hide-scrollbars --window-size=1280,1600 --screenshot=" +
                                 png + " " + url + quiet)
