@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the Debian package holds: exactly the files of expected_contents.txt with their modes,
-# folders that anyone may enter but only root may change, its control fields, and a desktop
-# entry that validates and starts a program the package puts on the PATH.
+# folders that anyone may enter but only root may change, its control fields, a desktop entry
+# that validates and starts a program the package puts on the PATH, and nothing that lintian
+# finds wrong with it (Debian's policy: copyright, changelog, manual pages ...).
 #
 #   package_contents.sh PACKAGE.deb EXPECTED_CONTENTS UDR_DIR VERSION
 set -euo pipefail
@@ -45,6 +46,8 @@ desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 grep -q '^Name\[ja\]=翠嶺連動コンポーネント$' "$desktop" || fail "the desktop entry has no Japanese name"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [ -L "$work/root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is no program in /usr/bin"
+
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian: $(lintian "$deb" 2>/dev/null)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package_contents: $(wc -l <<<"$have") files as expected"
