@@ -77,17 +77,8 @@ void GroupTotalsOfSlot(std::span<TBALANCE> rows, int highRow, const TCalcTables&
     else
       AddSigned(total.KISYUZAN, account.KISYUZAN, add);
   }
-  for (const TRowAmounts::Accessor at : {&ZanAt, &HasseiAt}) {
-    const TRowAmounts T(rows, at, slot);
-    if (tables.Iryou) {
-      CascadeMedicalBalanceSheet(T);
-      CascadeMedicalProfitLoss(T);
-      CopyMedicalNetProfit(T);
-    } else {
-      CascadeGeneralBalanceSheet(T, corporation, balancingRow);
-      CascadeGeneralProfitLoss(T);
-    }
-  }
+  for (const TRowAmounts::Accessor at : {&ZanAt, &HasseiAt})
+    CascadePeriodSeries(TRowAmounts(rows, at, slot), tables.Iryou, corporation, balancingRow);
 }
 
 // The budget totals of one slot.

@@ -68,4 +68,15 @@ void CascadeMedicalProfitLoss(const TRowAmounts& T) {
 
 void CopyMedicalNetProfit(const TRowAmounts& T) { T(20) = T(49); }
 
+void CascadePeriodSeries(const TRowAmounts& T, bool medical, bool corporation, int balancingRow) {
+  if (medical) {
+    CascadeMedicalBalanceSheet(T);
+    CascadeMedicalProfitLoss(T);
+    CopyMedicalNetProfit(T);
+  } else {
+    CascadeGeneralBalanceSheet(T, corporation, balancingRow);
+    CascadeGeneralProfitLoss(T);
+  }
+}
+
 }  // namespace suirei::acc

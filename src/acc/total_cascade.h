@@ -48,4 +48,9 @@ void CascadeMedicalProfitLoss(const TRowAmounts& T);
 // Line 20 takes the net profit of line 49.
 void CopyMedicalNetProfit(const TRowAmounts& T);
 
+// The whole cascade of one series of a period slot in the layout's order: balance sheet, then
+// profit and loss (and in the medical layout line 20). `corporation` and `balancingRow` as for
+// CascadeGeneralBalanceSheet; the medical layout has no balancing row.
+void CascadePeriodSeries(const TRowAmounts& T, bool medical, bool corporation, int balancingRow);
+
 }  // namespace suirei::acc

@@ -7,8 +7,8 @@
 namespace suirei::acc {
 namespace {
 
-// The cascade's factor of first-level line j in every line: run it on a table that holds 1 in
-// line j and 0 elsewhere. The balancing row of a corporation is given a row of its own past the
+// The cascade's factor of first-level line j in every line: run it, as the computation runs it on
+// a slot's balances, on a table that holds 1 in line j and 0 elsewhere. The balancing row of a corporation is given a row of its own past the
 // total lines; the cascade writes it before it reads it.
 std::vector<std::vector<int>> CascadeFactors(const TCalcTables& tables, bool corporation) {
   const int lines = tables.LastTotalRow;
@@ -20,14 +20,7 @@ std::vector<std::vector<int>> CascadeFactors(const TCalcTables& tables, bool cor
   for (int j = 1; j <= lines; ++j) {
     for (int row = 0; row <= balancingRow; ++row) T(row) = Money();
     T(j) = Money::FromYen(1);
-    if (tables.Iryou) {
-      CascadeMedicalBalanceSheet(T);
-      CascadeMedicalProfitLoss(T);
-      CopyMedicalNetProfit(T);
-    } else {
-      CascadeGeneralBalanceSheet(T, corporation, balancingRow);
-      CascadeGeneralProfitLoss(T);
-    }
+    CascadePeriodSeries(T, tables.Iryou, corporation, balancingRow);
     for (int line = 1; line <= lines; ++line)
       factors[static_cast<std::size_t>(line)][static_cast<std::size_t>(j)] =
           static_cast<int>(T(line).TruncateToYen());
