@@ -44,12 +44,12 @@ void BuildOffice(const fs::path& target, int sets) {
     rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
                     "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
                     0});
-  office["list_rows"] = {{"DATALIST",
-                          {{"columns",
-                            {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME",
-                             "NETDRIVE", "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR",
-                             "VER_MINOR1", "VER_MINOR2", "DATACODE", "GASSAN", "DATA_STATUS"}},
-                           {"rows", rows}}}};
+  office["list_rows"] = {
+      {"DATALIST",
+       {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",
+                     "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR", "VER_MINOR1", "VER_MINOR2",
+                     "DATACODE", "GASSAN", "DATA_STATUS"}},
+        {"rows", rows}}}};
   // The installation names its own folders inside: it is built in place, and only a marker
   // written last tells that the copies are complete too.
   fs::remove_all(target);

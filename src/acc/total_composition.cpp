@@ -8,8 +8,9 @@ namespace suirei::acc {
 namespace {
 
 // The cascade's factor of first-level line j in every line: run it, as the computation runs it on
-// a slot's balances, on a table that holds 1 in line j and 0 elsewhere. The balancing row of a corporation is given a row of its own past the
-// total lines; the cascade writes it before it reads it.
+// a slot's balances, on a table that holds 1 in line j and 0 elsewhere. The balancing row of a
+// corporation is given a row of its own past the total lines; the cascade writes it before it
+// reads it.
 std::vector<std::vector<int>> CascadeFactors(const TCalcTables& tables, bool corporation) {
   const int lines = tables.LastTotalRow;
   const int balancingRow = lines + 1;

@@ -31,9 +31,11 @@
 // While a StatementReuse is alive on an attachment, statements that end are kept by their SQL
 // text and taken again by the next Statement of the same text: a data set's run issues the same
 // small reads many times (settings, checks, counts), and preparing them costs more than running
-// them. The last StatementReuse to end frees them, as does the end of the connection. Outside
-// one, statements are freed when they end: a kept statement holds the tables and procedures it
-// uses, and another connection's DDL on them fails while it does ("object ... is in use").
+// them. The last StatementReuse to end frees them, as does the end of the connection and DDL
+// through ExecuteImmediate. Outside one, statements are freed when they end: a kept statement
+// goes on with the metadata it was prepared with, so it would not see what another connection's
+// DDL changed meanwhile (a dropped column still read); a reuse therefore lasts one unit of work,
+// such as one data set's run.
 //
 // An Attachment can connect, disconnect and connect again, as the data module's database
 // components do; transactions and statements made on it follow it across reconnects. It must
