@@ -5,7 +5,8 @@
 // releasing each data set, the computation, the files, the summary) should cost at most a
 // fifth more than the database does: the ratios of wall time and of processor time are printed
 // (on a machine shared with other work the processor time is the steadier figure). Batch and
-// bare statements alternate, each figure the median of the runs.
+// bare statements alternate, each figure the median of the runs; each run's wall times go to
+// standard error, to show the spread.
 //
 //   batch_bench [--work DIR] [--sets N] [--runs N]
 
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
       batchCpu.push_back(b.cpu);
       bareWall.push_back(d.wall);
       bareCpu.push_back(d.cpu);
+      std::fprintf(stderr, "run %d: batch %.0f ms, bare %.0f ms, %.2f\n", i + 1, b.wall, d.wall,
+                   b.wall / d.wall);
     }
     std::printf("%-9s %-5s %10s %11s %13s %11s\n", "data sets", "time", "batch ms", "bare db ms",
                 "batch/set ms", "batch/bare");
