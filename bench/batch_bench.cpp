@@ -11,6 +11,8 @@
 //   batch_bench [--work DIR] [--sets N] [--runs N]
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,10 +99,13 @@ int main(int argc, char** argv) {
         throw std::runtime_error("the batch failed: " + err.str());
     };
     bare();  // brings every database into the file system's cache for both
-    // Alternating, so that a change of the machine's load meets both.
+    // Alternating, so that a change of the machine's load meets both. Each starts with nothing
+    // left to write: a file synced during a run waits for everything written before it.
     std::vector<double> batchWall, batchCpu, bareWall, bareCpu;
     for (int i = 0; i < runs; ++i) {
+      ::sync();
       const Sample b = Once(batch);
+      ::sync();
       const Sample d = Once(bare);
       batchWall.push_back(b.wall);
       batchCpu.push_back(b.cpu);
