@@ -13,6 +13,7 @@
 #include "app/batch_report.h"
 #include "app/batch_selection.h"
 #include "app/batch_user_port.h"
+#include "app/cli_exit_status.h"
 #include "app/cli_list.h"
 #include "app/cli_password.h"
 #include "app/cli_session.h"
@@ -31,10 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kExitWritten = 0;
-constexpr int kExitFailed = 2;
-constexpr int kExitWrittenSettingsNotStored = 3;
 
 double SecondsSince(Clock::time_point begun) {
   return std::chrono::duration<double>(Clock::now() - begun).count();
@@ -203,7 +200,7 @@ bool RunBatch(db::TDM& dm, const MainFormState& state, const TCliBatchOptions& o
 }
 
 int ExitCodeOf(const std::vector<TBatchRow>& rows) {
-  int exitCode = kExitWritten;
+  int exitCode = kExitDone;
   for (const TBatchRow& row : rows) {
     if (row.outcome == TBatchOutcome::WrittenSettingsNotStored)
       exitCode = kExitWrittenSettingsNotStored;

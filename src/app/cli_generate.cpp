@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/cli_exit_status.h"
 #include "app/cli_list.h"
 #include "app/cli_password.h"
 #include "app/cli_release.h"
@@ -23,12 +24,6 @@ namespace suirei::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kExitWritten = 0;
-constexpr int kExitFailed = 2;
-// The file is complete, but the link settings of this run did not reach the data set: the next
-// run starts from the settings stored before.
-constexpr int kExitWrittenSettingsNotStored = 3;
 
 // Data page, form page and the calculation conditions; false after telling the user why not.
 bool PrepareRun(TLinkRun& run, const std::string& folder, const TCliOptions& options,
@@ -50,7 +45,7 @@ bool PrepareRun(TLinkRun& run, const std::string& folder, const TCliOptions& opt
 
 int ExitCodeOf(TDataSetOutcome outcome) {
   switch (outcome) {
-    case TDataSetOutcome::Written: return kExitWritten;
+    case TDataSetOutcome::Written: return kExitDone;
     case TDataSetOutcome::WrittenSettingsNotStored: return kExitWrittenSettingsNotStored;
     case TDataSetOutcome::Refused:
     case TDataSetOutcome::Failed: break;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/cli_exit_status.h"
 #include "app/cli_password.h"
 #include "app/cli_session.h"
 #include "app/module_settings.h"
@@ -19,9 +20,6 @@
 
 namespace suirei::app {
 namespace {
-
-constexpr int kExitListed = 0;
-constexpr int kExitFailed = 2;
 
 std::string Marks(const db::TDataSentakuRow& row) {
   std::string marks;
@@ -108,7 +106,7 @@ int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& 
       options.json ? PrintJson(list->rows, out) : PrintTable(list->rows, out);
       out.flush();
       if (!out) throw std::runtime_error("標準出力への書き込みに失敗しました。");
-      exitCode = kExitListed;
+      exitCode = kExitDone;
     }
   } catch (const ERunInterrupted&) {
     // Told once the logon entry is removed.

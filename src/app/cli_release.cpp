@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/cli_exit_status.h"
 #include "app/cli_session.h"
 #include "app/module_settings.h"
 #include "app/run_interrupt.h"
@@ -15,8 +16,6 @@
 namespace suirei::app {
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitRefused = 2;
 constexpr const char* kNotReleased = "データの状態は解除していません。";
 
 // Single quotes for a POSIX shell, so the advice can be pasted whatever the folder holds.
@@ -82,7 +81,7 @@ int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std:
   const std::string refusal = Refusal(verdict, mark);
   if (!refusal.empty()) {
     user.ShowMessage(MessageKind::Warning, refusal + kNotReleased, MessageButtons::Ok);
-    return kExitRefused;
+    return kExitFailed;
   }
   user.ShowMessage(MessageKind::Information,
                    "選択データの状態\rこのデータは、使用中になっています。\r" +
@@ -91,7 +90,7 @@ int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std:
   if (!Confirmed(options, err)) {
     if (InterruptRequested()) err << std::endl;  // the answer's line was never ended
     user.ShowMessage(MessageKind::Information, kNotReleased, MessageButtons::Ok);
-    return kExitRefused;
+    return kExitFailed;
   }
   mark.Clear();
   user.ShowMessage(MessageKind::Information, "データの状態を解除しました。\r", MessageButtons::Ok);
@@ -112,7 +111,7 @@ int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   const std::optional<TCliStart> start = StartCli(user);
   if (!start) {
     user.ShowMessage(MessageKind::Warning, kNotReleased, MessageButtons::Ok);
-    return kExitRefused;
+    return kExitFailed;
   }
   // The mark lives in the information file of standalone operation only.
   SysInfo().NetMode = 0;
@@ -122,7 +121,7 @@ int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   } catch (const std::exception& error) {
     user.ShowMessage(MessageKind::Error, std::string(error.what()) + "\r" + kNotReleased,
                      MessageButtons::Ok);
-    return kExitRefused;
+    return kExitFailed;
   }
 }
 
