@@ -28,7 +28,6 @@ struct TBreakdownFigure {
   int month = 0;               // 0 main item, else fiscal month 1 to 12
   std::string monthLabel;      // the calendar month of a monthly figure ("4")
   std::int64_t written = 0;    // the whole yen in the file (an empty element for 0)
-  bool fromTotalLine = false;  // read from a total line of the statement computation
   std::vector<TBreakdownRow> rows;
 
   Money Sum() const {

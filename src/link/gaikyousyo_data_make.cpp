@@ -178,7 +178,6 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
   // Closing inventory is entered as a deduction on the statement.
   const bool deduction = index == 7;
   if (totalRow >= 0) {
-    figure.fromTotalLine = true;
     figure.rows = TotalLineRows(totalRow, zanSlot, def.Caption);
   } else {
     for (const TItemEntry& entry : EntriesOfItem(MainEntries, def.ItemNo)) {
