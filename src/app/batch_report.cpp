@@ -126,7 +126,27 @@ std::string RefuseReportFile(const fs::path& file, const std::vector<fs::path>& 
   return RefuseFileToReplace(file, protectedFolders, {"処理結果ファイル", LooksLikeBatchReport});
 }
 
+std::string RefuseReportAmongBatchFiles(const fs::path& report,
+                                        const std::vector<fs::path>& batchFiles) {
+  const auto resolved = [](const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path), error);
+    return error ? fs::absolute(path).lexically_normal() : real;
+  };
+  const fs::path target = resolved(report);
+  for (const fs::path& file : batchFiles) {
+    if (resolved(file) != target) continue;
+    return "処理結果ファイル " + report.string() +
+           " は、この処理で作成する中間ファイルまたは内訳と同じ名前です。\r"
+           "別の名前を指定して下さい。";
+  }
+  return {};
+}
+
 void WriteBatchReport(const fs::path& file, const std::vector<TBatchRow>& rows) {
+  // Something else may have come to lie under the name while the batch ran.
+  const std::string refusal = RefuseReportFile(file, {});
+  if (!refusal.empty()) throw std::runtime_error(refusal);
   const std::string bytes =
       ReportFormatOf(file) == TReportFormat::Csv ? ReportCsv(rows) : ReportJson(rows);
   try {

@@ -28,7 +28,14 @@ bool LooksLikeBatchReport(const std::filesystem::path& file);
 std::string RefuseReportFile(const std::filesystem::path& file,
                              const std::vector<std::filesystem::path>& protectedFolders);
 
-// Writes the report in the format of its extension; throws std::runtime_error naming the file.
+// Empty unless `report` names one of the files the batch itself writes (`batchFiles`: the
+// intermediate files and their breakdowns); then the message for the user. Judged with links
+// and ".." resolved, so the report cannot replace a file of the same run.
+std::string RefuseReportAmongBatchFiles(const std::filesystem::path& report,
+                                        const std::vector<std::filesystem::path>& batchFiles);
+
+// Writes the report in the format of its extension, replacing only a report written before;
+// throws std::runtime_error naming the file.
 void WriteBatchReport(const std::filesystem::path& file, const std::vector<TBatchRow>& rows);
 
 }  // namespace suirei::app

@@ -34,6 +34,7 @@ struct TBatchRow {
   std::optional<double> seconds;
   std::vector<std::string> messages;  // what the run told the user, in order ("\r" line breaks)
   std::string reason;  // why it was not written, in the system's own words (one line)
+  bool notReleased = false;  // the data set stayed marked in use after its run
 };
 
 // The reason a row gives: the first warning or error among the messages, its lines joined; the

@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
+#include "export/breakdown_document.h"
 #include "link/link_settings_file.h"
 
 namespace suirei::app {
@@ -94,7 +95,8 @@ void CloseExporter(exporting::TGaikyosyoDataExport& exporter, UserPort& user) {
 
 // One data set as a single run would do it, with an export object of its own, released (and
 // sent back when shared) before the next.
-TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const fs::path& file) {
+TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const fs::path& file,
+                         bool& notReleased) {
   UserPort& user = batch.port;
   if (!entry.row) {
     user.ShowMessage(MessageKind::Error, NotInDataListMessage(entry.missing), MessageButtons::Ok);
@@ -116,6 +118,7 @@ TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const
     const db::fb::StatementReuse reuse(batch.dm.IBDatabaseDAT);
     TLinkRun run(batch.dm, *exporter, link::WorkingFilePath(batch.state.environment.workTempDir));
     run.EnableSharedDataSteps(batch.state.environment.dataListCnt);
+    run.ProtectInstallation(batch.state.environment);
     run.SetLoggedOn();
     outcome = GenerateDataSet(run, batch.state, *folder, batch.options.run, file, nullptr, user);
     if (InterruptRequested()) BeginCleanupAfterInterrupt();
@@ -125,6 +128,7 @@ TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const
       // The file stays what it is; the next data set is tried all the same.
       user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
     }
+    notReleased = run.ReleaseFailed();
   }
   CloseExporter(*exporter, user);
   return OutcomeOf(outcome);
@@ -135,7 +139,7 @@ void RunEntry(const TBatchRun& batch, const TBatchEntry& entry, TBatchRow& row) 
   const fs::path file = entry.row ? batch.dir / BatchFileName(*entry.row->rec) : fs::path();
   batch.port.BeginDataSet();
   try {
-    row.outcome = RunDataSet(batch, entry, file);
+    row.outcome = RunDataSet(batch, entry, file, row.notReleased);
   } catch (const std::exception& error) {
     batch.port.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
     row.outcome = TBatchOutcome::Failed;
@@ -149,6 +153,21 @@ void RunEntry(const TBatchRun& batch, const TBatchEntry& entry, TBatchRow& row) 
     row.outcome = TBatchOutcome::Interrupted;
     row.reason = ERunInterrupted().what();
   }
+}
+
+// The files the batch writes for `entries`: their intermediate files and breakdowns.
+std::vector<fs::path> BatchFiles(const TBatchRun& batch, const std::vector<TBatchEntry>& entries) {
+  std::vector<fs::path> files;
+  for (const TBatchEntry& entry : entries) {
+    if (!entry.row) continue;
+    const fs::path file = batch.dir / BatchFileName(*entry.row->rec);
+    files.push_back(file);
+    if (!batch.options.run.breakdown) continue;
+    const exporting::TBreakdownPaths breakdown = exporting::BreakdownPathsOf(file);
+    files.push_back(breakdown.html);
+    files.push_back(breakdown.csv);
+  }
+  return files;
 }
 
 // Every entry in turn until an interrupt; the rows of those not reached stay "not run".
@@ -182,8 +201,13 @@ bool RunBatch(db::TDM& dm, const MainFormState& state, const TCliBatchOptions& o
         loggedOn ? LoadDataList(dm, state.environment.dataListCnt) : std::nullopt;
     ThrowIfInterrupted();
     if (list) {
-      listed = true;
       const std::vector<TBatchEntry> entries = SelectBatchEntries(list->rows, ranges);
+      const std::string clash = options.reportFile.empty()
+                                    ? std::string()
+                                    : RefuseReportAmongBatchFiles(options.reportFile,
+                                                                  BatchFiles(batch, entries));
+      if (!clash.empty()) throw std::runtime_error(clash);
+      listed = true;
       for (const TBatchEntry& entry : entries) rows.push_back(RowOf(entry));
       RunEntries(batch, entries, rows, err);
     }
@@ -202,10 +226,13 @@ bool RunBatch(db::TDM& dm, const MainFormState& state, const TCliBatchOptions& o
 int ExitCodeOf(const std::vector<TBatchRow>& rows) {
   int exitCode = kExitDone;
   for (const TBatchRow& row : rows) {
-    if (row.outcome == TBatchOutcome::WrittenSettingsNotStored)
-      exitCode = kExitWrittenSettingsNotStored;
-    else if (row.outcome != TBatchOutcome::Written)
+    if (row.outcome != TBatchOutcome::Written &&
+        row.outcome != TBatchOutcome::WrittenSettingsNotStored)
       return kExitFailed;
+    if (row.notReleased)
+      exitCode = kExitWrittenNotReleased;
+    else if (row.outcome == TBatchOutcome::WrittenSettingsNotStored && exitCode == kExitDone)
+      exitCode = kExitWrittenSettingsNotStored;
   }
   return exitCode;
 }

@@ -11,5 +11,8 @@ inline constexpr int kExitFailed = 2;
 // The files are complete, but the link settings of a run did not reach its data set: the next
 // run starts from the settings stored before.
 inline constexpr int kExitWrittenSettingsNotStored = 3;
+// The files are complete, but a data set could not be marked free again (a full disk): it stays
+// marked in use until `release` clears it; the message names the command.
+inline constexpr int kExitWrittenNotReleased = 4;
 
 }  // namespace suirei::app

@@ -58,6 +58,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
   run.EnableSharedDataSteps(state.environment.dataListCnt);
+  run.ProtectInstallation(state.environment);
   // The data set's run repeats small reads: each is prepared once on its connection.
   const db::fb::StatementReuse reuse(dm.IBDatabaseDAT);
   TDataSetOutcome outcome = TDataSetOutcome::Failed;
@@ -81,7 +82,8 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   run.Shutdown();
   // A connection the engine has already lost must not end the program here.
   dm.IBDatabaseDEF.ForceClose();
-  return ExitCodeOf(outcome);
+  const int exitCode = ExitCodeOf(outcome);
+  return exitCode != kExitFailed && run.ReleaseFailed() ? kExitWrittenNotReleased : exitCode;
 }
 
 }  // namespace
@@ -92,6 +94,7 @@ TDataSetOutcome GenerateDataSet(TLinkRun& run, const MainFormState& state,
                                 UserPort& user) {
   try {
     run.SetInUseAdvice(ReleaseAdvice(folder));
+    run.SetClearAdvice(ClearAdvice(folder));
     run.SetWriteBreakdown(options.breakdown);
     if (!PrepareRun(run, folder, options, user)) return TDataSetOutcome::Refused;
     ThrowIfInterrupted();

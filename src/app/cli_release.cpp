@@ -105,6 +105,12 @@ std::string ReleaseAdvice(const std::string& dataFolder) {
          ShellQuoted(dataFolder);
 }
 
+std::string ClearAdvice(const std::string& dataFolder) {
+  return "原因（ディスクの空き容量など）を取り除いてから、次のコマンドでデータの状態をクリアして下さい。"
+         "\r　suirei-rendo-cli release --data " +
+         ShellQuoted(dataFolder);
+}
+
 int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   TStderrUserPort user(err);
   // Also the instance mutex: while a program of this family runs, nothing is cleared.

@@ -19,5 +19,7 @@ int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err);
 
 // The advice that the refusal of a data set in use gives on the command line.
 std::string ReleaseAdvice(const std::string& dataFolder);
+// The same command for a mark the run itself could not clear.
+std::string ClearAdvice(const std::string& dataFolder);
 
 }  // namespace suirei::app

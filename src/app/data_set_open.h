@@ -22,6 +22,10 @@ inline constexpr const char* kMinimumDataVersion = "8.0.0";
 inline constexpr const char* kInUseAdviceOfTheWizard =
     "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
 
+// How a user of the wizard clears a mark "in use" that the release could not clear.
+inline constexpr const char* kClearAdviceOfTheWizard =
+    "原因（ディスクの空き容量など）を取り除いてから、データ選択の情報ボタンを押してデータの状態をクリアして下さい。";
+
 // The selection's checks of a folder; true when it may be selected. `inUseAdvice` follows the
 // refusal of a data set in use.
 bool AcceptDataFolder(db::TDM& dm, const std::string& folder,

@@ -47,7 +47,8 @@ TLinkRun::TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
     : dm_(dm),
       exporter_(exporter),
       workingFile_(std::move(workingFile)),
-      inUseAdvice_(kInUseAdviceOfTheWizard) {
+      inUseAdvice_(kInUseAdviceOfTheWizard),
+      clearAdvice_(kClearAdviceOfTheWizard) {
   // The wizard's selector is designed for single cells: a click chooses the period's end.
   kikan_.SetKikanMove(false);
   exporter_.CreateBlocks();
@@ -56,10 +57,22 @@ TLinkRun::TLinkRun(db::TDM& dm, exporting::TGaikyosyoDataExport& exporter,
 
 TLinkRun::~TLinkRun() = default;
 
+void TLinkRun::DisconnectAndRelease() {
+  std::string reason;
+  databaseOpen_ = false;
+  if (dm_.fnAccDatDisconnect(folder_, true, false, &reason)) return;
+  releaseFailed_ = true;
+  const std::string named =
+      reason.find(folder_) == std::string::npos ? folder_ + ": " + reason : reason;
+  dm_.User().ShowMessage(MessageKind::Error,
+                         "会計データの使用中の状態を解除できませんでした。\r" + named +
+                             "\rデータは使用中のまま残っています。" + clearAdvice_,
+                         MessageButtons::Ok);
+}
+
 void TLinkRun::ReleaseOpenDataSet() {
   if (!databaseOpen_) return;
-  dm_.fnAccDatDisconnect(folder_, true, false);
-  databaseOpen_ = false;
+  DisconnectAndRelease();
   if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
 }
 
@@ -197,19 +210,27 @@ exporting::TBreakdownHeading TLinkRun::Heading() const {
   return facts;
 }
 
+std::vector<std::filesystem::path> TLinkRun::ProtectedFolders() const {
+  if (environment_) return InstallationFolders(*environment_, dm_.Sys(), folder_);
+  if (folder_.empty()) return {};
+  return {std::filesystem::path(folder_)};
+}
+
 void TLinkRun::WriteFile() {
   exporting::TXmlSaveDoc doc("1.0", "Shift_JIS", "");
   exporter_.SetSystemNode(doc);
   exporter_.SetBasicNode(doc);
   exporter_.SetDataNode(doc);
   const std::filesystem::path file = exporter_.exportFilePath;
+  // Whichever way the path came in (typed, from a parent program, the command line), a file the
+  // program does not own is never replaced.
+  const std::string refusal = RefuseOutputFile(file, ProtectedFolders(), writeBreakdown_);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
   if (!writeBreakdown_) {
     doc.SaveToFile(file);
     return;
   }
   // The breakdown must never contradict the file beside it: all three land together.
-  const std::string refusal = RefuseOutputFile(file, {}, true);
-  if (!refusal.empty()) throw std::runtime_error(refusal);
   exporting::TBreakdownHeading heading = Heading();
   heading.generatedAt = LocalTimeText();
   heading.fileName = file.filename().string();
@@ -275,8 +296,7 @@ int TLinkRun::TellOutcome(const Generation& generation) {
 void TLinkRun::ReleaseDataSet() {
   if (!databaseOpen_) return;
   if (!dm_.IBDatabaseDAT.IsConnected()) dm_.fnAccDatConnected(dm_.Sys().HostName, folder_, false);
-  dm_.fnAccDatDisconnect(folder_, true, false);
-  databaseOpen_ = false;
+  DisconnectAndRelease();
   if (sharedDataListCnt_ > 0 && loggedOn_) SendSharedDataSet(dm_, sharedDataListCnt_, folder_);
 }
 

@@ -31,6 +31,8 @@ struct TBreakdownHeading;
 
 namespace suirei::app {
 
+struct StartupEnvironment;
+
 // Outcome of a generation.
 inline constexpr int kGenerationWritten = 1;
 inline constexpr int kGenerationFailed = 4;
@@ -52,8 +54,14 @@ class TLinkRun {
   void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
   // Writes the breakdown (a page and a CSV of what every figure was summed from) beside the file.
   void SetWriteBreakdown(bool on) { writeBreakdown_ = on; }
+  // The installation whose folders the file may never be written into (output_file_rule.h);
+  // the open data set's folder is protected in any case.
+  void ProtectInstallation(const StartupEnvironment& environment) { environment_ = &environment; }
   // The way out the refusal of a data set left in use names (the wizard's by default).
   void SetInUseAdvice(std::string advice) { inUseAdvice_ = std::move(advice); }
+  // How the user clears a mark "in use" that the release could not clear (the wizard's by
+  // default).
+  void SetClearAdvice(std::string advice) { clearAdvice_ = std::move(advice); }
 
   // One data set chosen without a dialog (the command line): the selection's checks, then
   // opened. False after telling the user why not.
@@ -105,25 +113,32 @@ class TLinkRun {
 
   // Releases the open data set (marked free again, a shared one sent back once logged on);
   // nothing when none is open. A run over several data sets releases each before the next.
+  // A mark that cannot be cleared is told, with the way out, and ReleaseFailed() answers true.
   void ReleaseDataSet();
+  bool ReleaseFailed() const { return releaseFailed_; }
   // ReleaseDataSet, then the logon entry removed and the system database disconnected. Runs
   // once, however often it is called.
   void Shutdown();
 
  private:
   void WriteFile();
+  std::vector<std::filesystem::path> ProtectedFolders() const;
   // The source and the conditions as the summary names them.
   exporting::TBreakdownHeading Heading() const;
   void ReleaseOpenDataSet();
+  // Closes the user database, marking the data set free; tells a mark that stays.
+  void DisconnectAndRelease();
   enum class TPass { Opened, Again, GiveUp };
   TPass OpenChosen(const std::string& folder, const std::string& previous);
 
   db::TDM& dm_;
   exporting::TGaikyosyoDataExport& exporter_;
   std::filesystem::path workingFile_;
+  const StartupEnvironment* environment_ = nullptr;
   acc::TKikanModel kikan_;
   std::string folder_;
   std::string inUseAdvice_;
+  std::string clearAdvice_;
   bool databaseOpen_ = false;
   bool loggedOn_ = false;
   bool shutDown_ = false;
@@ -132,6 +147,7 @@ class TLinkRun {
   bool writeBreakdown_ = false;
   bool fileWritten_ = false;
   bool writingStarted_ = false;
+  bool releaseFailed_ = false;
   int sharedDataListCnt_ = 0;  // 0: no shared data steps
   int startSlotIndex_ = 0;
 };

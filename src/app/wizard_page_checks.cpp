@@ -47,4 +47,19 @@ bool FilePageComplete(UserPort& user, const std::string& path, const fs::path& i
   return false;
 }
 
+bool ParentFileAccepted(UserPort& user, const std::string& path,
+                        const std::vector<fs::path>& protectedFolders) {
+  constexpr const char* kFromParent = "呼び出し元のプログラムが指定した中間ファイルには書き込めません。\r";
+  std::string refusal;
+  if (path.empty() || fs::path(path).filename().empty())
+    refusal = "中間ファイルが指定されていません。";
+  else if (fs::absolute(path).parent_path() == kSystemDrive)
+    refusal = std::string("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(") + kSystemDrive + ")直下にﾌｧｲﾙは指定できません: " + path;
+  else
+    refusal = RefuseOutputFile(path, protectedFolders);
+  if (refusal.empty()) return true;
+  user.ShowMessage(MessageKind::Error, kFromParent + refusal, MessageButtons::Ok);
+  return false;
+}
+
 }  // namespace suirei::app

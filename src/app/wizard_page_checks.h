@@ -22,6 +22,12 @@ bool FilePageComplete(UserPort& user, const std::string& path,
                       const std::vector<std::filesystem::path>& protectedFolders,
                       bool withBreakdown = false);
 
+// A parent program names the file instead of the file page: the same rule as a typed name,
+// told as the parent's. Checked at the start (the installation's folders) and again once a data
+// set is chosen (its folder among `protectedFolders`).
+bool ParentFileAccepted(UserPort& user, const std::string& path,
+                        const std::vector<std::filesystem::path>& protectedFolders);
+
 // The file the intermediate file goes to for what the file page holds.
 std::filesystem::path IntermediateFilePath(const std::string& path,
                                            const std::filesystem::path& initialFileDir);

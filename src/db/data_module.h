@@ -98,7 +98,11 @@ class TDM {
   // Connections. An empty host means Sys().HostName, an empty folder Sys().DataDir.
   bool fnAccDefConnected(const std::string& host, bool report);
   bool fnAccDatConnected(const std::string& host, const std::string& folder, bool markInUse);
-  bool fnAccDatDisconnect(const std::string& folder, bool release, bool updateList);
+  // With `release`, false when the data set could not be marked free again (its information
+  // file cannot be written: a full disk, a folder gone): it stays marked in use, and
+  // `releaseFailure` (when given) receives the reason. The connection is closed in any case.
+  bool fnAccDatDisconnect(const std::string& folder, bool release, bool updateList,
+                          std::string* releaseFailure = nullptr);
   bool fnFileManConnected(const std::string& host);
   // True while the user database has connection parameters: from a connection by
   // fnAccDatConnected until fnAccDatDisconnect, even when the connection itself was lost.

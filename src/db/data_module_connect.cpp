@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "core/paths.h"
 #include "db/data_infomation.h"
@@ -79,22 +80,27 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
   return IBDatabaseDAT.IsConnected();
 }
 
-bool TDM::fnAccDatDisconnect(const std::string& folder, bool release, bool updateList) {
+bool TDM::fnAccDatDisconnect(const std::string& folder, bool release, bool updateList,
+                             std::string* releaseFailure) {
   const std::string dataFolder = DefaultFolder(folder);
-  if (release || updateList) {
-    // The release has no failure of its own: the connection is closed below in any case, and
-    // a file that cannot be written shows the data set as in use, which the selection dialog
-    // lets the user clear.
-    try {
-      if (release && sys_.NetMode == 0) WriteDataStatus(*this, dataFolder, kStatusFree);
-    } catch (const std::exception&) {
-    }
-    // The data list row is brought up to date by the list control, which this program does not
-    // use on this path: no caller sets `updateList`.
+  bool released = true;
+  // The connection is closed whatever happens to the mark: a mark that cannot be written is
+  // the caller's to tell, since the data set now stays marked in use.
+  try {
+    if (release && sys_.NetMode == 0) WriteDataStatus(*this, dataFolder, kStatusFree);
+  } catch (const std::system_error& e) {
+    released = false;
+    if (releaseFailure) *releaseFailure = e.code().message();
+  } catch (const std::exception& e) {
+    released = false;
+    if (releaseFailure) *releaseFailure = e.what();
   }
+  // The data list row is brought up to date by the list control, which this program does not
+  // use on this path: no caller sets `updateList`.
+  (void)updateList;
   DisconnectQuietly(IBDatabaseDAT);
   datDatabase_.clear();
-  return true;
+  return released;
 }
 
 bool TDM::fnFileManConnected(const std::string& host) {

@@ -83,6 +83,11 @@ bool TForm1::LeaveDataPage() {
     btnDataSentaku->setFocus();
     return false;
   }
+  if (LaunchedByParent() &&
+      !app::ParentFileAccepted(
+          dm_.User(), state_.exporter->exportFilePath,
+          app::InstallationFolders(state_.environment, dm_.Sys(), dm_.Sys().DataDir)))
+    return false;
   run_.LeaveDataPage();
   xKikanPanel3a->ChangeSelection([this](acc::TKikanModel& model) { model = run_.Kikan(); });
   (run_.TaxExcluded() ? RadioButton3b : RadioButton3a)->setChecked(true);

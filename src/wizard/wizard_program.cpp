@@ -8,8 +8,10 @@
 #include "app/data_check_hook.h"
 #include "app/link_run.h"
 #include "app/module_settings.h"
+#include "app/output_file_rule.h"
 #include "app/startup.h"
 #include "app/syori_modules.h"
+#include "app/wizard_page_checks.h"
 #include "db/data_module.h"
 #include "db/data_sentaku.h"
 #include "db/data_sentaku_box.h"
@@ -67,6 +69,7 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
   app::TLinkRun run(dm, *state.exporter, link::WorkingFilePath(state.environment.workTempDir));
   run.EnableSharedDataSteps(state.environment.dataListCnt);
   run.SetLaunchedByParent(state.launch.launchedByParent);
+  run.ProtectInstallation(state.environment);
 
   TForm1 form(state, dm, run, TMainFormPorts{});
   // The data selection is a processing module, started by name through the module start hook.
@@ -119,6 +122,14 @@ int RunWizardProgram(int argc, char** argv) {
   if (!app::RunStartupInitialisation(state->appInfo, platform::ExecutableDir(), state->environment,
                                      SysInfo(), user))
     return kNotStarted;
+  if (state->launch.launchedByParent &&
+      !app::ParentFileAccepted(user, state->exporter->exportFilePath,
+                               app::InstallationFolders(state->environment, SysInfo(), {}))) {
+    // Refused before any work; the parent waits for an answer all the same.
+    platform::ParentWindow(state->launch.parentHandle)
+        .NotifyExit(state->launch.messageNo, state->launch.messageParam, kNotStarted);
+    return kNotStarted;
+  }
   QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
   return RunWizard(*state, user);
 }

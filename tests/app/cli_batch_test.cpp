@@ -172,6 +172,30 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+// The report may not take the name of a file the same batch writes: refused before any data
+// set is opened, so the batch never writes its breakdown only to replace it with the report.
+TEST(CliBatchTest, AReportUnderTheNameOfOneOfTheBatchsOwnFilesIsRefusedBeforeAnyWork) {
+  nlohmann::json office = OfficeOfClients();
+  nlohmann::json& sets = office["data_sets"];
+  sets.erase(sets.begin() + 1, sets.end());  // (a) alone
+  const CliInstallation install(office);
+  const fs::path dir = install.Root() / "documents" / "batch";
+  fs::create_directory(dir);
+  fs::create_directory_symlink(dir, install.Root() / "link");
+  const fs::path names[] = {dir / "001_0001_2024_内訳.csv",
+                            install.Root() / "link" / "001_0001_2024_内訳.csv"};
+  for (const fs::path& report : names) {
+    SCOPED_TRACE(report);
+    const CliResult batch =
+        install.Generate(BatchArgs({"--all", "--breakdown"}, dir, report), kPassword);
+    EXPECT_EQ(batch.exitCode, 2) << batch.err;
+    EXPECT_THAT(batch.err, HasSubstr("この処理で作成する中間ファイルまたは内訳と同じ名前です。"));
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
+    EXPECT_EQ(install.InfoStatus(1), "1");
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
+}
+
 TEST(CliBatchTest, ADataSetOnTheSharedServerIsTakenForItsRunAndGivenBack) {
   const testkit::ScratchDir share;
   const fs::path shared = share.path() / "sv0001";

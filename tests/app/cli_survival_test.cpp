@@ -109,6 +109,45 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+// The data folder fills while the run works on: the file is written, but the data set cannot
+// be marked free again. That is told, with its own exit status and the way out, and the way out
+// works once there is room again.
+TEST(CliSurvivalTest, ADiskThatFillsDuringTheRunLeavesTheDataSetHeldAndSaysSo) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path data = install.DataFolder();
+  testkit::ScratchDir saved;
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    fs::copy(entry.path(), saved / entry.path().filename().string());
+    bytes += entry.file_size();
+  }
+  const SmallFileSystem disk(data, bytes / 1024 + 256);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  fs::copy(saved.path(), data, fs::copy_options::recursive);
+  const fs::path out = install.Root() / "documents" / "out.xml";
+
+  auto run = install.StartAndReach(install.GenerateArgs(out), RunMoment::SummaryOnFullPipe);
+  disk.Fill();
+  run->ReadHeldOutput();
+  const auto end = run->Wait(std::chrono::seconds(60));
+  ASSERT_TRUE(end);
+  const std::string err = testkit::ReadFileBytes(install.StderrFile());
+  EXPECT_EQ(end->exitCode, 4) << err;
+  EXPECT_TRUE(IsCompleteXml(out));
+  EXPECT_THAT(err, HasSubstr("会計データの使用中の状態を解除できませんでした。\n" +
+                             (data / "ldacc.ini").string() + " に書き込めません: No space left"));
+  EXPECT_THAT(err, HasSubstr("suirei-rendo-cli release --data '" + data.string() + "'"));
+  EXPECT_EQ(install.InfoStatus(), "2");
+  EXPECT_EQ(install.LogonEntries(), 0);
+
+  fs::remove(data / "filler");
+  const CliResult released = install.Release({"--data", data.string(), "--yes"});
+  EXPECT_EQ(released.exitCode, 0) << released.err;
+  const CliResult next = install.Generate(install.GenerateArgs(out));
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(install.InfoStatus(), "1");
+}
+
 TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAsTheyWere) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path reference = install.Root() / "documents" / "reference.xml";

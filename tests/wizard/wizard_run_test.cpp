@@ -251,6 +251,36 @@ TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
   }
 }
 
+// A parent program that names a file of the books, of the installation or no file at all as the
+// intermediate file: refused before the window does anything, the parent answered with 2, and
+// the file left as it was (the wizard would otherwise replace the user database with XML).
+TEST_F(WizardRunTest, AParentLaunchNamingAFileItMayNotWriteIsRefusedBeforeAnyWork) {
+  const fs::path data = Install().DataFolder();
+  const fs::path cases[] = {data / "ldacc.fdb", data / "ldacc.ini", data / "新しい.xml",
+                            Install().Layout().connectionIni, "/dev/null", Scratch()};
+  for (const fs::path& target : cases) {
+    SCOPED_TRACE(target);
+    const bool existed = fs::is_regular_file(target);
+    const std::string before = existed ? testkit::ReadFileBytes(target) : "";
+    const std::string parent = std::string(SUIREI_TEST_PARENT) + " --message 1025 --param 7" +
+                               " --timeout 100 --output " + Quoted(target.string()) + " --";
+    const RunResult run = Run({.script = "finish", .prefix = parent});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const auto report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report["returnCode"], kNotStarted) << run.output;
+    EXPECT_EQ(report["exitStatus"], kNotStarted);
+    ASSERT_EQ(Told(run).size(), 1u) << ::testing::PrintToString(run.log);
+    EXPECT_THAT(Told(run)[0], HasSubstr("呼び出し元のプログラムが指定した中間ファイルには書き込めません。"));
+    EXPECT_THAT(run.log, ::testing::Not(Contains("page page2")));
+    if (existed) {
+      EXPECT_TRUE(testkit::ReadFileBytes(target) == before) << "the file was touched";
+    } else if (target.extension() == ".xml") {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+  EXPECT_EQ(Install().LogonEntries(), 0);
+}
+
 // One wizard at a time: a second one started while the first waits on its first page says so
 // and ends without a window; the first goes on undisturbed.
 TEST_F(WizardRunTest, ASecondWizardIsRefusedWhileOneRuns) {
