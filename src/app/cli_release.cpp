@@ -12,6 +12,7 @@
 #include "app/stale_in_use_mark.h"
 #include "app/stderr_user_port.h"
 #include "db/data_module.h"
+#include "db/share_claim.h"
 
 namespace suirei::app {
 namespace {
@@ -54,8 +55,13 @@ std::string Refusal(TMarkVerdict verdict, const TStaleInUseMark& mark) {
   return "";
 }
 
-// True when the user agrees (or agreed in advance with --yes).
-bool Confirmed(const TCliReleaseOptions& options, std::ostream& err) {
+constexpr const char* kInUseQuestion =
+    "このデータを使用しているプログラムは、このコンピュータで動いていません。\n"
+    "データの状態を「使用中」から解除しますか？";
+
+// True when the user agrees to `question` (or agreed in advance with --yes).
+bool Confirmed(const TCliReleaseOptions& options, std::ostream& err,
+               const char* question = kInUseQuestion) {
   if (options.yes) return true;
   if (!isatty(STDIN_FILENO)) {
     err << "確認ができないため、データの状態を解除しませんでした。確認なしで解除するには --yes "
@@ -63,15 +69,48 @@ bool Confirmed(const TCliReleaseOptions& options, std::ostream& err) {
         << std::endl;
     return false;
   }
-  err << "このデータを使用しているプログラムは、このコンピュータで動いていません。\n"
-         "データの状態を「使用中」から解除しますか？ [y/N] "
-      << std::flush;
+  err << question << " [y/N] " << std::flush;
   const auto answer = ReadLineUnlessInterrupted(STDIN_FILENO);
   return answer && (*answer == "y" || *answer == "Y" || *answer == "yes");
 }
 
+std::string ClaimText(const db::TDM& dm, const std::string& folder,
+                      const db::TShareClaimHolder& holder) {
+  const int group = dm.Sys().GroupId * 10000;
+  const int code = group > 0 ? holder.opCode % group : holder.opCode;
+  return "【共有データフォルダ】\r　" + folder + "\r\r【コンピュータ】\r　" + holder.workstation +
+         "\r\r【オペレータ】\r　" + std::to_string(code) + "　" + holder.opName +
+         "\r\r【ユーザー】\r　" + holder.user + "（プロセス " + std::to_string(holder.pid) +
+         "）\r\r【取得日時】\r　" + holder.since + "\r";
+}
+
+// A shared folder whose claim a workstation left behind (it died, or will never give the copy
+// back): the claim and the shared copy's share mark are cleared, after the user agreed.
+int ReleaseShareClaim(db::TDM& dm, const TCliReleaseOptions& options, const std::string& folder,
+                      const db::TShareClaimHolder& holder, UserPort& user, std::ostream& err) {
+  user.ShowMessage(MessageKind::Information,
+                   "選択データの状態\rこの共有データは、次のコンピュータが取得しています。\r" +
+                       ClaimText(dm, folder, holder),
+                   MessageButtons::Ok);
+  if (!Confirmed(options, err,
+                 "取得したコンピュータのプログラムが終了していて、作業したデータを保管しないことを"
+                 "確かめて下さい。\n共有データの取得を解除しますか？")) {
+    if (InterruptRequested()) err << std::endl;
+    user.ShowMessage(MessageKind::Information, kNotReleased, MessageButtons::Ok);
+    return kExitFailed;
+  }
+  db::TDataInfomation info(dm);
+  info.NetMode = 0;
+  info.SetShareStatus(folder, 1);
+  db::ClearShareClaim(folder);
+  user.ShowMessage(MessageKind::Information, "共有データの取得を解除しました。\r", MessageButtons::Ok);
+  return kExitDone;
+}
+
 int Release(db::TDM& dm, const TCliReleaseOptions& options, UserPort& user, std::ostream& err) {
   const std::string folder = std::filesystem::absolute(options.dataFolder).lexically_normal().string();
+  if (const auto claim = db::ReadShareClaim(folder))
+    return ReleaseShareClaim(dm, options, folder, *claim, user, err);
   TStaleInUseMark mark(dm, folder);
   const TMarkVerdict verdict = mark.Examine();
   if (verdict == TMarkVerdict::NotInUse) {

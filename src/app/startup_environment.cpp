@@ -121,7 +121,7 @@ bool RunStartupInitialisation(const TAppInfoRec& appInfo, const fs::path& appDir
   try {
     sys.DataDir.clear();
     env.windowsUserName = platform::UserName();
-    env.terminalName = platform::ComputerName();
+    env.terminalName = platform::TerminalName();
     ComputeFolders(appInfo, appDir, env);
     SetConnectionDefaults(env, sys);
     CreateFolders(env);

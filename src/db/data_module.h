@@ -48,6 +48,7 @@ struct TDMSettings {
   std::string dataFile = "ldacc.fdb";
   std::string dataIniFile = "ldacc.ini";
   std::string fileManFile = "ldfileman.fdb";
+  std::string terminalName = {};  // this workstation's name in the share claims
 };
 
 // A system record of SYSTEMINI.

@@ -118,14 +118,18 @@ class TDataSentakuListCtl {
   // Working copies of a shared-server data set (standalone), for a record that names its shared
   // folder (PASNAME) and its working copy (LocalFolder), as GetFolderDataListRecord gives it.
   // Receiving refreshes the row (and a consolidated parent's members) from the shared folder's
-  // information, then takes the copy: 1 taken (KYOYULOCK 1), 0 not taken (the shared area is
-  // unreachable or a copy failed; the shared share status is set free again), -1 refused (the
-  // shared copy is damaged, or another operator holds it: its files are copied for reading,
-  // KYOYULOCK stays 0). Damaged and held copies are shown even when quiet; errors CopyFromShare
-  // raises when not quiet pass to the caller.
+  // information, takes the shared folder's claim (share_claim.h) and then the copy: 1 taken
+  // (KYOYULOCK 1, the claim kept), 0 not taken (the shared area is unreachable or cannot be
+  // written, or a copy failed; the shared share status is set free again), -1 refused (the
+  // shared copy is damaged; another workstation holds the claim; or the share marks name
+  // another holder: its files are then copied for reading). KYOYULOCK stays 0 on refusal.
+  // Damaged and held copies are shown even when quiet; errors CopyFromShare raises when not
+  // quiet pass to the caller.
   int ReceiveShareData(TDataSentakuRec& rec, bool quiet);
-  // Gives the copy (and a consolidated parent's members) back: 1 given back (KYOYULOCK 0), 0
-  // the copy failed (KYOYULOCK stays as it was).
+  // Gives the copy (and a consolidated parent's members) back while this workstation holds the
+  // claim, and drops the claim once every copy landed: 1 given back (KYOYULOCK 0), 0 refused
+  // (another workstation holds the claim) or the copy failed (KYOYULOCK and the share marks
+  // stay as they were: still taken).
   int SendShareData(TDataSentakuRec& rec, bool quiet);
 
   // The folder naming: where a row's data set is opened. Corrects NETDRIVE to 0 for a row whose
@@ -151,6 +155,10 @@ class TDataSentakuListCtl {
   void RefreshFromShare(const TDataInfomationRec& info, TDataListRec& rec) const;
   bool RebuildSharedChildren(TDataSentakuRec& rec);
   void ReceiveMembers(TDataSentakuRec& rec);
+  // The claim of a shared folder (share_claim.h), told to the user when not had.
+  enum class TShareClaim { Taken, HeldElsewhere, Failed };
+  TShareClaim ClaimForReceive(const std::string& sharedFolder);
+  bool ClaimForGiveBack(const std::string& sharedFolder);
   void SendMembers(TDataSentakuRec& rec);
   void Renumber();
   int FolderRec(const std::string& folder);

@@ -1,5 +1,7 @@
 // Taking a working copy of a shared-server data set into this workstation's data folder and
 // giving it back, with the list rows of the data set and of a consolidated parent's members.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,9 +14,11 @@
 #include "db/data_list_columns.h"
 #include "db/data_module.h"
 #include "db/data_sentaku_list_ctl.h"
+#include "db/share_claim.h"
 #include "db/share_messages.h"
 #include "db/shell_operations.h"
 #include "platform/folder_listing.h"
+#include "platform/host.h"
 
 namespace suirei::db {
 namespace {
@@ -55,9 +59,10 @@ bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFold
   return false;
 }
 
-// Who holds the shared copy, for the boxes that refuse it.
+// Who holds the shared copy, for the boxes that refuse it; the workstation when a claim names it.
 std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
-                                     const TDataInfomationRec& shared) {
+                                     const TDataInfomationRec& shared,
+                                     const std::string& workstation = "") {
   std::vector<std::string> lines = {"【データフォルダ】", kFullWidthBlank + sharedFolder, "",
                                     "【オペレータ】"};
   if (shared.SHARE_OPCODE != 0) {
@@ -66,6 +71,8 @@ std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
     lines.push_back(kFullWidthBlank + std::to_string(number));
   }
   lines.insert(lines.end(), {"", "【オペレータ名】", kFullWidthBlank + shared.SHARE_OPERATOR});
+  if (!workstation.empty())
+    lines.insert(lines.end(), {"", "【コンピュータ】", kFullWidthBlank + workstation});
   return lines;
 }
 
@@ -73,6 +80,36 @@ void ShowRefusal(TDM& dm, const char* text, const std::string& sharedFolder,
                  const TDataInfomationRec& shared) {
   dm.User().ShowMessageBox(DataStatusBox(text, HolderLines(dm, sharedFolder, shared)));
 }
+
+// The claim's holder as the share marks would name it.
+void ShowClaimRefusal(TDM& dm, const char* text, const std::string& sharedFolder,
+                      const TShareClaimHolder& holder) {
+  TDataInfomationRec shared;
+  shared.SHARE_OPCODE = holder.opCode;
+  shared.SHARE_OPERATOR = holder.opName;
+  std::vector<std::string> lines = HolderLines(dm, sharedFolder, shared, holder.workstation);
+  if (!holder.since.empty()) lines.insert(lines.end(), {"", "【取得日時】", kFullWidthBlank + holder.since});
+  dm.User().ShowMessageBox(DataStatusBox(text, lines));
+}
+
+std::string WorkstationName(TDM& dm) {
+  const std::string& name = dm.Settings().terminalName;
+  return name.empty() ? platform::TerminalName() : name;
+}
+
+TShareClaimHolder ThisWorkstation(TDM& dm) {
+  return {WorkstationName(dm), dm.Sys().OpCode, dm.Sys().OpName, platform::UserName(),
+          static_cast<long>(::getpid()), ""};
+}
+
+bool FolderPresent(const std::string& folder) {
+  std::error_code error;
+  return fs::is_directory(ToNativeSeparators(folder), error);
+}
+
+constexpr const char* kGiveBackRefused =
+    "共有サーバー上のデータは、他のコンピュータが取得しているため、共有データの保管を中止します。\r"
+    "このコンピュータで作業したデータは、保管されずにこのコンピュータに残っています。";
 
 }  // namespace
 
@@ -161,7 +198,16 @@ int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
     ShowRefusal(dm_, kShareDamagedText, rec.PASNAME, shared);
     return -1;
   }
+  // Before any copy: of the workstations that take the data set at once, one wins.
+  const TShareClaim claim = ClaimForReceive(rec.PASNAME);
+  if (claim == TShareClaim::Failed) return 0;
+  if (claim == TShareClaim::HeldElsewhere) {
+    rec.KYOYULOCK = 0;
+    UpdateDataListRecord(rec);
+    return -1;
+  }
   const int answer = info.CopyFromShare(rec.PASNAME, rec.LocalFolder, quiet);
+  if (answer != 1) DropShareClaim(ToNativeSeparators(rec.PASNAME), WorkstationName(dm_));
   if (answer == 0) {
     try {
       info.SetShareStatus(rec.PASNAME, 1);
@@ -191,8 +237,43 @@ void TDataSentakuListCtl::SendMembers(TDataSentakuRec& rec) {
   }
 }
 
+TDataSentakuListCtl::TShareClaim TDataSentakuListCtl::ClaimForReceive(const std::string& shared) {
+  // A missing area is told by the copy, as the shared server being unreachable.
+  if (!FolderPresent(shared)) return TShareClaim::Taken;
+  TShareClaimHolder holder;
+  try {
+    if (TakeShareClaim(ToNativeSeparators(shared), ThisWorkstation(dm_), holder))
+      return TShareClaim::Taken;
+  } catch (const std::system_error& error) {
+    dm_.User().ShowMessageBox(DataStatusBox(
+        "共有サーバー上のデータ領域に書き込めないため、共有データの取得を中止します。",
+        {"【共有データパス】", shared, "", error.what()}));
+    return TShareClaim::Failed;
+  }
+  ShowClaimRefusal(dm_, kInUse, shared, holder);
+  return TShareClaim::HeldElsewhere;
+}
+
+bool TDataSentakuListCtl::ClaimForGiveBack(const std::string& shared) {
+  // A shared area that is gone is made anew by the copy: nobody can hold it.
+  if (!FolderPresent(shared)) return true;
+  TShareClaimHolder holder;
+  try {
+    if (TakeShareClaim(ToNativeSeparators(shared), ThisWorkstation(dm_), holder)) return true;
+  } catch (const std::system_error& error) {
+    dm_.User().ShowMessageBox(DataStatusBox(
+        "共有サーバー上のデータ領域に書き込めないため、共有データの保管を中止します。",
+        {"【共有データパス】", shared, "", error.what()}));
+    return false;
+  }
+  ShowClaimRefusal(dm_, kGiveBackRefused, shared, holder);
+  return false;
+}
+
 int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
   if (IsBlank(rec.PASNAME) || IsBlank(rec.LocalFolder)) return 0;
+  // Given back only while this workstation holds the claim, which goes once every copy landed.
+  if (!ClaimForGiveBack(rec.PASNAME)) return 0;
   TDataInfomation info(dm_);
   if (info.CopyToShare(rec.PASNAME, rec.LocalFolder, quiet) == 0) return 0;
   rec.KYOYULOCK = 0;
@@ -202,13 +283,15 @@ int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
   // copy stopped half way) or fails to give back lives on the shared server only. The data
   // sets below any other shared folder are not this data set's to remove. A member that cannot
   // be removed is left for the next time.
-  if (!IsParent(rec)) return 1;
-  for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
-    const std::string folder = Joined(rec.PASNAME, name);
-    if (HoldsDatabase(dm_, folder) && !IsMemberFolder(rec, folder))
-      ShellDelete(dm_.User(), folder, 3, false, false);
+  if (IsParent(rec)) {
+    for (const auto& [position, name] : Subfolders(rec.PASNAME)) {
+      const std::string folder = Joined(rec.PASNAME, name);
+      if (HoldsDatabase(dm_, folder) && !IsMemberFolder(rec, folder))
+        ShellDelete(dm_.User(), folder, 3, false, false);
+    }
+    SendMembers(rec);
   }
-  SendMembers(rec);
+  DropShareClaim(ToNativeSeparators(rec.PASNAME), WorkstationName(dm_));
   return 1;
 }
 

@@ -83,10 +83,6 @@ int TDataInfomation::CopyFromShare(const std::string& sharedFolder,
 int TDataInfomation::CopyToShare(const std::string& sharedFolder, const std::string& localFolder,
                                  bool quiet) {
   if (sharedFolder.empty() || localFolder.empty()) return 0;
-  TDataInfomationRec shared;
-  if (IsFolder(sharedFolder)) ReadIniSections(sharedFolder, shared);
-  if (shared.SHARE_STATUS != 1) SetShareStatus(sharedFolder, 1);
-  SetShareStatus(localFolder, 1);
   try {
     SetStatus(sharedFolder, kStatusPasting);
   } catch (const std::exception&) {
@@ -97,6 +93,13 @@ int TDataInfomation::CopyToShare(const std::string& sharedFolder, const std::str
   const int copied = CopyFiles(dm_, localFolder, sharedFolder);
   SetStatus(localFolder, kStatusFree);
   SetStatus(sharedFolder, kStatusFree);
+  // Free only once this copy has landed: a workstation that saw the shared copy free earlier
+  // would take the files that are being replaced. A failed copy leaves the copy taken.
+  if (copied == 0) return 0;
+  TDataInfomationRec shared;
+  ReadIniSections(sharedFolder, shared);
+  if (shared.SHARE_STATUS != 1) SetShareStatus(sharedFolder, 1);
+  SetShareStatus(localFolder, 1);
   return copied;
 }
 

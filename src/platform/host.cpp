@@ -34,6 +34,12 @@ std::string ComputerName() {
   return name.empty() ? "PCNAME-ERROR" : name;
 }
 
+std::string TerminalName() {
+  if (const char* name = std::getenv("SUIREI_TERMINAL_NAME"); name != nullptr && *name != '\0')
+    return CutUtf8(name, kMaxComputerName);
+  return ComputerName();
+}
+
 std::string UserName() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);

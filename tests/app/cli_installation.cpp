@@ -77,6 +77,8 @@ std::string CliInstallation::Command(const std::string& subcommand,
   for (const auto& [name, folder] : layout_.Environment())
     command += " " + name + "=" + Quoted(folder.string());
   command += " SUIREI_RENDO_PASSWORD=" + Quoted(password);
+  // Each installation is a workstation of its own, as in an office.
+  command += " SUIREI_TERMINAL_NAME=" + Quoted(TerminalName());
   for (const auto& [name, value] : call.environment) command += " " + name + "=" + Quoted(value);
   command += " " + std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli " + subcommand;
   for (const std::string& arg : args) command += " " + Quoted(arg);

@@ -52,6 +52,8 @@ class CliInstallation {
   const zaimudb::InstallationLayout& Layout() const { return layout_; }
   const std::filesystem::path& Root() const { return layout_.target; }
   const std::filesystem::path& SystemDataDir() const { return layout_.sysDir; }
+  // The workstation's name the runs of this installation give (SUIREI_TERMINAL_NAME).
+  std::string TerminalName() const { return "WS-" + scratch_.path().filename().string(); }
   std::filesystem::path DataFolder(int rec = 1) const { return layout_.DataFolder(rec); }
   // The working file in the user's own folder inside the installation's TEMP.
   std::filesystem::path WorkingFile() const {

@@ -9,6 +9,10 @@
 
 #include "cli_installation.h"
 #include "cli_process.h"
+#include "db/fb/attachment.h"
+#include "db/fb/statement.h"
+#include "db/fb/transaction.h"
+#include "db/share_claim.h"
 
 namespace suirei::testing {
 namespace {
@@ -105,6 +109,97 @@ TEST_F(CliSharedTest, TwoWorkstationsTakeAConsolidatedDataSetInTurn) {
   }
   EXPECT_EQ(first.LogonEntries(), 0);
   EXPECT_EQ(second.LogonEntries(), 0);
+}
+
+// Rows in the table RUN_MARK of the database file (read embedded once every run has ended).
+int RunMarks(const fs::path& database) {
+  db::fb::Attachment user;
+  user.Connect(database.string(), {"LEDORA", "qandix"});
+  db::fb::Transaction tr(user);
+  tr.Start();
+  db::fb::Statement st(tr, "SELECT COUNT(*) AS N FROM RUN_MARK");
+  st.Execute();
+  st.Fetch();
+  const int count = st.GetInt("N");
+  st.Close();
+  tr.Commit();
+  return count;
+}
+
+// Workstations that start on the same shared data set at the same moment, round after round:
+// each round exactly the runs that took the copy write their file, the others are refused as
+// the copy being in use, and every run's work (a row each, added when the run stores its link
+// settings) is in the shared copy at the end: no give-back erased another's.
+TEST_F(CliSharedTest, WorkstationsStartingTogetherNeverLoseEachOthersWork) {
+  constexpr int kWorkstations = 4;
+  constexpr int kRounds = 6;
+  std::vector<std::unique_ptr<CliInstallation>> stations;
+  for (int i = 0; i < kWorkstations; ++i)
+    stations.push_back(std::make_unique<CliInstallation>(CliInstallation::Sample("a_corporation")));
+  stations[0]->ExecuteOnUserDatabase("CREATE TABLE RUN_MARK (ID CHAR(16) CHARACTER SET OCTETS)");
+  stations[0]->ExecuteOnUserDatabase(
+      "CREATE TRIGGER RUN_MARKED FOR SISETUMST AFTER UPDATE AS BEGIN "
+      "INSERT INTO RUN_MARK VALUES (GEN_UUID()); END");
+  for (int i = 0; i < kWorkstations; ++i) stations[i]->KeepOnSharedServer(shared_, i == 0, true);
+
+  int written = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<CliProcess>> runs;
+    for (const auto& station : stations) {
+      const fs::path out = station->Root() / "documents" / ("out" + std::to_string(round) + ".xml");
+      runs.push_back(station->Start(ArgsByNumber(out), StdoutKind::File));
+    }
+    int writtenNow = 0;
+    for (int i = 0; i < kWorkstations; ++i) {
+      const auto end = runs[i]->Wait(120s);
+      ASSERT_TRUE(end);
+      const std::string err = testkit::ReadFileBytes(stations[i]->StderrFile());
+      if (end->exitCode == 0) {
+        ++writtenNow;
+      } else {
+        EXPECT_EQ(end->exitCode, 2) << err;
+        EXPECT_THAT(err, HasSubstr("共有データは現在使用されています。"));
+      }
+    }
+    EXPECT_GE(writtenNow, 1) << "a round where nobody took the copy";
+    written += writtenNow;
+  }
+  EXPECT_EQ(RunMarks(shared_ / "ldacc.fdb"), written) << "a give-back erased another's work";
+  EXPECT_EQ(ShareStatus(shared_), "1");
+  EXPECT_FALSE(fs::exists(shared_ / db::kShareClaimFile)) << "nothing stays claimed";
+  for (const auto& station : stations) EXPECT_EQ(station->LogonEntries(), 0);
+  RecordProperty("runs written", written);
+}
+
+// A workstation that died holding the copy: the others are told which one holds it, and a
+// person who made sure of it releases the claim with the command; then another takes it.
+TEST_F(CliSharedTest, AClaimLeftByADeadWorkstationIsNamedAndReleasedByTheCommand) {
+  const CliInstallation first(CliInstallation::Sample("a_corporation"));
+  const CliInstallation second(CliInstallation::Sample("a_corporation"));
+  first.KeepOnSharedServer(shared_, true, true);
+  second.KeepOnSharedServer(shared_, false, true);
+  const fs::path out = second.Root() / "documents" / "out.xml";
+  auto dead = first.StartAndReach(ArgsByNumber(first.Root() / "out.xml"),
+                                  RunMoment::SummaryOnFullPipe);
+  dead->Signal(SIGKILL);
+  ASSERT_TRUE(dead->Wait(20s));
+
+  const CliResult refused = second.Generate(ArgsByNumber(out));
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_THAT(refused.err, HasSubstr("【コンピュータ】\n　" + first.TerminalName()));
+  const CliResult kept = second.Release({"--data", shared_.string()});
+  EXPECT_EQ(kept.exitCode, 2) << "not without the user's word";
+  EXPECT_TRUE(fs::exists(shared_ / db::kShareClaimFile));
+  const CliResult released = second.Release({"--data", shared_.string(), "--yes"});
+  EXPECT_EQ(released.exitCode, 0) << released.err;
+  EXPECT_THAT(released.err, HasSubstr(first.TerminalName()));
+  EXPECT_THAT(released.err, HasSubstr("共有データの取得を解除しました。"));
+
+  const CliResult taken = second.Generate(ArgsByNumber(out));
+  EXPECT_EQ(taken.exitCode, 0) << taken.err;
+  EXPECT_EQ(ShareStatus(shared_), "1");
+  EXPECT_FALSE(fs::exists(shared_ / db::kShareClaimFile));
 }
 
 // True while a copy is under way into `folder` (its files land beside under a temporary name).

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "db/data_sentaku_list_ctl.h"
+#include "db/share_claim.h"
 #include "dm_fixture.h"
+#include "platform/host.h"
 
 namespace suirei::db::testing {
 namespace {
@@ -187,6 +189,47 @@ TEST_F(ShareExchangeTest, ADamagedHeldOrUnreachableSharedCopyIsNotTaken) {
   }
 }
 
+// The claim in the shared folder decides, whatever the share marks say: another workstation's
+// claim refuses the taking (nothing copied) and the giving back (the shared copy stays as it
+// is, the working copy stays taken here); this workstation's own claim, left by a run that
+// ended, is taken over.
+TEST_F(ShareExchangeTest, TheClaimDecidesWhichWorkstationTakesAndGivesBack) {
+  const auto claimBy = [&](const std::string& workstation) {
+    WriteFileBytes(Shared(2) / kShareClaimFile,
+                   "WORKSTATION=" + workstation +
+                       "\nOPCODE=100020007\nOPERATOR=Yamada\nSINCE=2026/12/01 09:00:00\n");
+  };
+  claimBy("経理2");
+  TDataSentakuRec rec = Record(2);
+  EXPECT_EQ(list_->ReceiveShareData(rec, true), -1);
+  EXPECT_FALSE(fs::exists(Local(2) / "ldacc.fdb")) << "nothing copied";
+  EXPECT_EQ(Share(Shared(2)), "1") << "the marks are the holder's to set";
+  ASSERT_EQ(user_.messages.size(), 1u) << Messages();
+  for (const char* part : {"共有データは現在使用されています。", "\r　20007\r", "【コンピュータ】\r　経理2",
+                           "2026/12/01 09:00:00"})
+    EXPECT_THAT(user_.messages[0].text, HasSubstr(part));
+
+  claimBy(platform::TerminalName());
+  user_.messages.clear();
+  rec = Record(2);
+  EXPECT_EQ(list_->ReceiveShareData(rec, true), 1) << Messages();
+  EXPECT_EQ(ReadShareClaim(Shared(2))->opCode, sys_.OpCode) << "the claim is this run's now";
+
+  WriteFileBytes(Local(2) / "ldacc.fdb", "worked on");
+  claimBy("経理2");  // released by hand here and taken there meanwhile
+  rec = Record(2);
+  EXPECT_EQ(list_->SendShareData(rec, true), 0);
+  EXPECT_EQ(ReadFileBytes(Shared(2) / "ldacc.fdb"), "shared database");
+  EXPECT_EQ(Column(2, "KYOYULOCK"), "1") << "the work stays taken on this workstation";
+  ASSERT_EQ(user_.messages.size(), 1u) << Messages();
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("他のコンピュータが取得しているため"));
+
+  fs::remove(Shared(2) / kShareClaimFile);
+  EXPECT_EQ(list_->SendShareData(rec, true), 1);
+  EXPECT_EQ(ReadFileBytes(Shared(2) / "ldacc.fdb"), "worked on");
+  EXPECT_FALSE(fs::exists(Shared(2) / kShareClaimFile)) << "dropped once given back";
+}
+
 class ConsolidatedExchangeTest : public ShareExchangeTest {
  protected:
   void SetUp() override {
@@ -285,7 +328,8 @@ TEST_F(ShareExchangeTest, AFailedCopyLeavesBothDatabasesWhole) {
               0);
     EXPECT_EQ(ReadFileBytes(full / "ldacc.fdb"), "earlier database");
     EXPECT_EQ(ReadFileBytes(source / "ldacc.fdb"), std::string(128 << 10, 'x'));
-    EXPECT_EQ(Share(Shared(2)), "1");
+    // A copy that did not go back stays taken: nobody else may take the earlier shared copy.
+    EXPECT_EQ(Share(Shared(2)), c.receive ? "1" : "2");
     EXPECT_EQ(Share(Shared(2), "STATUS"), "1");
     EXPECT_EQ(Column(2, "KYOYULOCK"), c.receive ? "0" : "1");
   }
