@@ -3,7 +3,7 @@
 // safe point, and the run unwinds through its normal cleanup (the file complete or absent,
 // the data set released, the logon entry removed). From the signal until the cleanup begins,
 // every statement that runs is cancelled, so a long computation does not hold the run up. The
-// wizard never starts the watch: there nothing is ever interrupted.
+// wizard starts the same watch; there an interrupt closes every window as a cancel would.
 
 #include <iosfwd>
 #include <optional>

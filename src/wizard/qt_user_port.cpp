@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <iostream>
 #include <utility>
 
+#include "app/run_interrupt.h"
+#include "app/stderr_user_port.h"
 #include "core/message_box2.h"
 #include "wizard/message_box2.h"
 #include "wizard/message_box_form.h"
@@ -71,6 +74,9 @@ QWidget* TQtUserPort::Owner() const {
 
 MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
                                        MessageButtons buttons) {
+  // A run that is being stopped by a signal shows no window: its messages go to standard
+  // error, and every question takes the answer that changes nothing.
+  if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage(kind, text, buttons);
   const KindFace face = FaceOf(kind);
   QMessageBox box(face.icon, QString::fromUtf8(Msg2KindCaption(face.captionKind)),
                   ProductText(text), ButtonsOf(buttons), Owner());
@@ -83,9 +89,13 @@ MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
 }
 
 MessageAnswer TQtUserPort::ShowMessageBox(const TMessageBoxParams& box) {
+  if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessageBox(box);
   return TMessageBox::Show(box, Owner());
 }
 
-int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) { return TMessageBox2::Execute(rec, Owner()); }
+int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) {
+  if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage2(rec);
+  return TMessageBox2::Execute(rec, Owner());
+}
 
 }  // namespace suirei::wizard

@@ -1,6 +1,9 @@
 #include "wizard/wizard_program.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,20 +12,25 @@
 #include "app/link_run.h"
 #include "app/module_settings.h"
 #include "app/output_file_rule.h"
+#include "app/run_interrupt.h"
 #include "app/startup.h"
 #include "app/syori_modules.h"
 #include "app/wizard_page_checks.h"
+#include "core/display_name.h"
 #include "db/data_module.h"
 #include "db/data_sentaku.h"
 #include "db/data_sentaku_box.h"
 #include "db/logon_box.h"
 #include "link/link_settings_file.h"
+#include "platform/display_check.h"
 #include "platform/folders.h"
+#include "platform/interrupt_watch.h"
 #include "platform/parent_window.h"
 #include "wizard/anime_progress_dialog.h"
 #include "wizard/main_form.h"
 #include "wizard/product_text.h"
 #include "wizard/qt_user_port.h"
+#include "wizard/ui_font.h"
 
 namespace suirei::wizard {
 namespace {
@@ -55,12 +63,24 @@ bool LogOn(db::TDM& dm, const app::MainFormState& state, app::TLinkRun& run, QWi
     return false;
   }
   if (!dm.fnGetSysDef()) {
+    if (app::InterruptRequested()) app::BeginCleanupAfterInterrupt();
     dm.DeleteLogonInfo();
     return false;
   }
   dm.LoadGengo();
   run.SetLoggedOn();
   return true;
+}
+
+// After an interrupt every window closes as its user would close it without a file: the modal
+// loops return one after the other and the run goes on to its shutdown. Asked again every tenth
+// of a second, for a window that opens on the way out.
+void CloseWindowsAfterInterrupt(QDialog& form) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog != nullptr && dialog != &form && dialog->isVisible()) dialog->reject();
+  }
+  if (form.isVisible()) form.close();
 }
 
 int RunWizard(app::MainFormState& state, TQtUserPort& user) {
@@ -91,11 +111,18 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
 
   platform::ParentWindow parent(state.launch.parentHandle);
   form.OnShown = [&] { parent.MarkTransient(static_cast<std::uint32_t>(form.winId())); };
+  QTimer interruptPoll;
+  QObject::connect(&interruptPoll, &QTimer::timeout, [&form] {
+    if (app::InterruptRequested()) CloseWindowsAfterInterrupt(form);
+  });
+  interruptPoll.start(100);
   form.show();
   QApplication::processEvents();
   if (LogOn(dm, state, run, &form)) form.exec();
   form.hide();
+  interruptPoll.stop();
 
+  if (app::InterruptRequested()) app::BeginCleanupAfterInterrupt();
   run.Shutdown();
   app::RemoveSyoriKidouHook();
   app::ClearSyoriModules();
@@ -106,10 +133,31 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
     user.ShowMessage(MessageKind::Warning, error.what(), MessageButtons::Ok);
   }
   parent.NotifyExit(state.launch.messageNo, state.launch.messageParam, state.returnCode);
+  if (app::InterruptRequested() && state.returnCode != 0) return app::InterruptExitStatus();
   return state.returnCode;
 }
 
 }  // namespace
+
+int RunWizardMain(int argc, char** argv,
+                  const std::function<std::shared_ptr<void>()>& startDriver) {
+  // Before the first thread: from here on only the watcher takes the interrupt signals, so
+  // neither Qt nor the database engine dies of them in the middle of the work.
+  platform::BlockInterruptSignals();
+  app::StartInterruptWatch();
+  if (!platform::DisplayReachable()) {
+    std::cerr << "画面（ディスプレイ）に接続できないため、" << kDisplayName
+              << "を起動できません。\n"
+                 "デスクトップから起動するか、環境変数 DISPLAY を設定して下さい。"
+                 "画面を使わずに中間ファイルを作成するには suirei-rendo-cli を使用して下さい。"
+              << std::endl;
+    return kNotStarted;
+  }
+  QApplication application(argc, argv);
+  ApplyFormFont(application);
+  const std::shared_ptr<void> driver = startDriver ? startDriver() : nullptr;
+  return RunWizardProgram(argc, argv);
+}
 
 int RunWizardProgram(int argc, char** argv) {
   TQtUserPort user;

@@ -227,6 +227,10 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
     return;
   }
   if (page == "page2") return DriveDataPage(form);
+  if (page == "page3" && script_ == "holdopen") {
+    Progressed();  // the data set is open: held here until the test signals the program
+    return;
+  }
   if (page == "page3" && step == 0) {
     QTest::mouseClick(Child<QWidget>(form, cell_.toLatin1().constData()), Qt::LeftButton);
     Click(Child<QWidget>(form, "RadioButton3b"));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_installation.h"
@@ -365,6 +366,58 @@ TEST_F(WizardRunTest, AFailedWriteIsToldAndKeepsTheEarlierFile) {
   testkit::SetFolderLocked(folder, false);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "something was left beside the file";
+}
+
+// A signal at any page (the terminal that started the wizard closed, kill, Ctrl-C) ends the
+// wizard as a cancel does, with the shell's status for that signal: the data set released and
+// sent back to the shared server, the logon entry removed, and no box in anyone's way.
+TEST_F(WizardRunTest, ASignalEndsTheWizardCleanlyAtAnyPage) {
+  testkit::ScratchDir share;
+  const testkit::ScopedEnv drives("SUIREI_NETWORK_DRIVES", share.path());
+  const fs::path shared = share / "sv0001";
+  Install().KeepOnSharedServer(shared, true, true);
+  struct Case {
+    const char* script;
+    int signal;
+    int exitStatus;
+    const char* page;  // reached before the signal
+  };
+  const Case cases[] = {{"holdopen", SIGHUP, 129, "page page3"},
+                        {"holdopen", SIGTERM, 143, "page page3"},
+                        {"holdopen", SIGINT, 130, "page page3"},
+                        {"hold", SIGTERM, 143, "page page1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.signal));
+    const fs::path log = NewLog();
+    CliProcess wizard(Command({.script = c.script}, log), StdoutKind::File, Scratch() / "sig.out",
+                      Scratch() / "sig.err");
+    ASSERT_TRUE(wizard.WaitUntil([&] { return ::testing::Value(LogLines(log), Contains(c.page)); },
+                                 std::chrono::seconds(60)));
+    if (std::string(c.script) == "holdopen") {
+      ASSERT_TRUE(wizard.WaitUntil([&] { return Install().InfoStatus() == "2"; },
+                                   std::chrono::seconds(10)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wizard.Signal(c.signal);
+    const auto end = wizard.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(end) << "the wizard did not end";
+    EXPECT_EQ(end->exitCode, c.exitStatus) << testkit::ReadFileBytes(Scratch() / "sig.err");
+    EXPECT_THAT(LogLines(log), ::testing::Not(Contains(HasSubstr("message "))))
+        << "a box was shown on the way out";
+    EXPECT_EQ(Install().InfoStatus(), "1") << "released";
+    EXPECT_EQ(CliInstallation::ShareStatus(shared), "1") << "sent back";
+    EXPECT_EQ(Install().LogonEntries(), 0);
+  }
+}
+
+// Without a display the wizard says so in Japanese and ends with 2, not with Qt's abort.
+TEST_F(WizardRunTest, WithoutADisplayTheWizardSaysSo) {
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " SUIREI_BIN_DIR "/suirei-rendo 2>&1";
+  const auto run = testkit::RunCommand(command);
+  EXPECT_EQ(run.exitCode, kNotStarted);
+  EXPECT_THAT(run.output, HasSubstr("画面（ディスプレイ）に接続できないため"));
+  EXPECT_THAT(run.output, ::testing::Not(HasSubstr("qt.qpa")));
 }
 
 // A launch argument the program cannot use (two arguments; a field that is not a number): the
