@@ -189,7 +189,8 @@ void RunEntries(const TBatchRun& batch, const std::vector<TBatchEntry>& entries,
 // Logon, the list, every entry, the logon entry removed. False when no list came to be run.
 bool RunBatch(db::TDM& dm, const MainFormState& state, const TCliBatchOptions& options,
               const std::string& password, const std::optional<std::vector<TRecRange>>& ranges,
-              TBatchUserPort& port, std::vector<TBatchRow>& rows, std::ostream& err) {
+              TBatchUserPort& port, std::vector<TBatchRow>& rows, bool& logOffFailed,
+              std::ostream& err) {
   const TBatchRun batch{dm, state, options, fs::absolute(options.outDir).lexically_normal(), port};
   bool loggedOn = false;
   bool listed = false;
@@ -217,7 +218,7 @@ bool RunBatch(db::TDM& dm, const MainFormState& state, const TCliBatchOptions& o
     port.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
   }
   BeginCleanupAfterInterrupt();
-  if (loggedOn) LogOffAndDisconnect(dm);
+  if (loggedOn && !LogOffAndDisconnect(dm)) logOffFailed = true;
   // A connection the engine has already lost must not end the program here.
   dm.IBDatabaseDEF.ForceClose();
   return listed;
@@ -317,15 +318,17 @@ int RunCliBatch(const TCliBatchOptions& options, std::ostream& out, std::ostream
   const Clock::time_point begun = Clock::now();
   std::vector<TBatchRow> rows;
   bool listed = false;
+  bool logOffFailed = false;
   {
     db::TDM dm(ModuleSettings(state.environment), port);
     InstallDataCheckHook(dm);
-    listed = RunBatch(dm, state, options, *password, ranges, port, rows, err);
+    listed = RunBatch(dm, state, options, *password, ranges, port, rows, logOffFailed, err);
     RemoveDataCheckHook();
   }
   if (!listed) return kExitFailed;
   if (!TellSummary(options, rows, SecondsSince(begun), out, port)) return kExitFailed;
-  return ExitCodeOf(rows);
+  const int exitCode = ExitCodeOf(rows);
+  return exitCode != kExitFailed && logOffFailed ? kExitWrittenNotReleased : exitCode;
 }
 
 }  // namespace suirei::app

@@ -11,8 +11,9 @@ inline constexpr int kExitFailed = 2;
 // The files are complete, but the link settings of a run did not reach its data set: the next
 // run starts from the settings stored before.
 inline constexpr int kExitWrittenSettingsNotStored = 3;
-// The files are complete, but a data set could not be marked free again (a full disk): it stays
-// marked in use until `release` clears it; the message names the command.
+// The files are complete, but something stays held: a data set could not be marked free again
+// (a full disk; it stays marked in use until `release` clears it, as the message says), or the
+// operator's logon entry could not be removed (the next logon on this workstation removes it).
 inline constexpr int kExitWrittenNotReleased = 4;
 
 }  // namespace suirei::app

@@ -83,7 +83,8 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
   // A connection the engine has already lost must not end the program here.
   dm.IBDatabaseDEF.ForceClose();
   const int exitCode = ExitCodeOf(outcome);
-  return exitCode != kExitFailed && run.ReleaseFailed() ? kExitWrittenNotReleased : exitCode;
+  const bool leftHeld = run.ReleaseFailed() || run.LogOffFailed();
+  return exitCode != kExitFailed && leftHeld ? kExitWrittenNotReleased : exitCode;
 }
 
 }  // namespace

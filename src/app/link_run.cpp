@@ -305,20 +305,21 @@ void TLinkRun::Shutdown() {
   shutDown_ = true;
   ReleaseDataSet();
   if (loggedOn_) {
-    LogOffAndDisconnect(dm_);
+    logOffFailed_ = !LogOffAndDisconnect(dm_);
     loggedOn_ = false;
   }
 }
 
-void LogOffAndDisconnect(db::TDM& dm) {
+bool LogOffAndDisconnect(db::TDM& dm) {
   if (!dm.IBDatabaseDEF.IsConnected()) dm.fnAccDefConnected(dm.Sys().HostName, true);
-  dm.DeleteLogonInfo();
+  const bool loggedOff = dm.DeleteLogonInfo();
   if (dm.IBDatabaseDEF.IsConnected()) {
     try {
       dm.IBDatabaseDEF.Disconnect();
     } catch (const std::exception&) {
     }
   }
+  return loggedOff;
 }
 
 }  // namespace suirei::app

@@ -116,6 +116,8 @@ class TLinkRun {
   // A mark that cannot be cleared is told, with the way out, and ReleaseFailed() answers true.
   void ReleaseDataSet();
   bool ReleaseFailed() const { return releaseFailed_; }
+  // After Shutdown: the logon entry could not be removed (told to the user).
+  bool LogOffFailed() const { return logOffFailed_; }
   // ReleaseDataSet, then the logon entry removed and the system database disconnected. Runs
   // once, however often it is called.
   void Shutdown();
@@ -148,12 +150,14 @@ class TLinkRun {
   bool fileWritten_ = false;
   bool writingStarted_ = false;
   bool releaseFailed_ = false;
+  bool logOffFailed_ = false;
   int sharedDataListCnt_ = 0;  // 0: no shared data steps
   int startSlotIndex_ = 0;
 };
 
 // Removes the operator's logon entry and disconnects the system database (reconnecting first
-// when the connection was lost, so that the entry does not stay behind).
-void LogOffAndDisconnect(db::TDM& dm);
+// when the connection was lost, so that the entry does not stay behind). False, after telling
+// the user, when the entry stays.
+bool LogOffAndDisconnect(db::TDM& dm);
 
 }  // namespace suirei::app

@@ -115,7 +115,8 @@ class TDM {
   // System database.
   bool fnGetSysDef();
   bool fnPutSysDef();
-  void DeleteLogonInfo();
+  // Removes the operator's logon entry; false (after reporting it) when it stays.
+  bool DeleteLogonInfo();
   bool GetSysIni(TSysIniRec& record);
   bool SetSysIni(const TSysIniRec& record);
   void LoadGengo();

@@ -10,6 +10,7 @@
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
+#include "db/fb/lock_retry.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
 #include "db/settings_registry.h"
@@ -214,15 +215,20 @@ bool TDM::fnPutSysDef() {
   return false;
 }
 
-void TDM::DeleteLogonInfo() {
+bool TDM::DeleteLogonInfo() {
   try {
-    fb::TransactionScope scope(IBTransactionDEF);
-    fb::Statement del(IBTransactionDEF, "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE");
-    del.Set("OPCODE", sys_.OpCode);
-    del.Execute();
-    scope.Commit();
+    // Another workstation's logon may hold the row for a moment: wait for it.
+    fb::RetryOnLockConflict([&] {
+      fb::TransactionScope scope(IBTransactionDEF);
+      fb::Statement del(IBTransactionDEF, "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE");
+      del.Set("OPCODE", sys_.OpCode);
+      del.Execute();
+      scope.Commit();
+    });
+    return true;
   } catch (const std::exception& e) {
     Report(e, "TDM.DeleteLogonInfo", "ログイン情報の削除に失敗しました。", true);
+    return false;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "db/data_module.h"
 #include "db/fb/fb_error.h"
+#include "db/fb/lock_retry.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
 #include "link/item_entries.h"
@@ -100,16 +101,25 @@ void LoadLinkSettingsText(db::TDM& dm, const fs::path& workingFile) {
 
 void SaveLinkSettingsText(db::TDM& dm, const fs::path& workingFile) {
   const std::string bytes = ReadWorkingFileBytes(workingFile);
-  db::fb::TransactionScope scope(dm.IBTransactionDAT);
   try {
-    db::fb::Statement st(dm.IBTransactionDAT,
-                         "UPDATE SISETUMST SET XSTR7=:XSTR7 WHERE SCODE=' '");
-    st.SetBlob("XSTR7", bytes);
-    st.Execute();
-    scope.Commit();
+    // Workstations that generate from one data set through a server store at the same moment:
+    // the later one waits for the earlier one's row instead of failing on it.
+    db::fb::RetryOnLockConflict([&] {
+      db::fb::TransactionScope scope(dm.IBTransactionDAT);
+      db::fb::Statement st(dm.IBTransactionDAT,
+                           "UPDATE SISETUMST SET XSTR7=:XSTR7 WHERE SCODE=' '");
+      st.SetBlob("XSTR7", bytes);
+      st.Execute();
+      scope.Commit();
+    });
   } catch (const db::fb::FbError& error) {
-    ShowDatabaseError(dm, error);
-    scope.Rollback();
+    if (db::fb::IsLockConflict(error))
+      dm.User().ShowMessage(MessageKind::Error,
+                            "他のコンピュータが同じデータの連動設定を保存し続けているため、"
+                            "連動設定を会計データに保存できませんでした。",
+                            MessageButtons::Ok);
+    else
+      ShowDatabaseError(dm, error);
     throw;
   }
 }

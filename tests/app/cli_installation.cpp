@@ -154,10 +154,11 @@ CliResult CliInstallation::List(const std::vector<std::string>& args,
   return Run(Command("list", args, password) + " </dev/null");
 }
 
-void CliInstallation::UseServer(const std::string& host) const {
+void CliInstallation::UseServer(const std::string& host, const fs::path& systemDataDir) const {
   text::IniFile ini(layout_.connectionIni);
   ini.WriteString("SERVER", "HOSTNAME", host);
-  ini.WriteString("SERVER", "SYSDIR", SystemDataDir().string());
+  ini.WriteString("SERVER", "SYSDIR",
+                  (systemDataDir.empty() ? SystemDataDir() : systemDataDir).string());
   ini.UpdateFile();
 }
 

@@ -81,8 +81,9 @@ class CliInstallation {
   CliResult List(const std::vector<std::string>& args, const std::string& password = "") const;
 
   // The connection settings' SERVER section names the server `host` and the system data folder
-  // as it sees it, for runs with --server.
-  void UseServer(const std::string& host) const;
+  // as it sees it (this installation's own, or `systemDataDir`: a workstation of an office whose
+  // databases another installation holds), for runs with --server.
+  void UseServer(const std::string& host, const std::filesystem::path& systemDataDir = {}) const;
 
   // DDL or PSQL on the databases, embedded, while no run has them open.
   void ExecuteOnUserDatabase(const std::string& sql, int rec = 1) const;

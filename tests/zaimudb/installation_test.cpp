@@ -156,6 +156,36 @@ TEST(InstallationTest, LogonAnswersAsTheProgramExpects) {
   t.Rollback();
 }
 
+// Two workstations log one operator on at the same moment: the second one's logon runs while
+// the first one's entry is not yet committed, and must still see "logged on elsewhere".
+TEST(InstallationTest, OneOperatorLoggingOnFromTwoWorkstationsAtOnceGetsInOnce) {
+  db::fb::Attachment first, second;
+  first.Connect(SystemDb(), {"LEDORA", "qandix"});
+  second.Connect(SystemDb(), {"LEDORA", "qandix"});
+  const auto logOn = [](db::fb::Transaction& t, const char* pc) {
+    db::fb::Statement logon(t,
+                            "SELECT NUM FROM "
+                            "LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)");
+    logon.Set("PCNAME", pc);
+    logon.Set("GROUPID", 10000);
+    logon.Set("OPCODE", 9999);
+    logon.Set("APPVERSION", 2);
+    logon.Set("PASWORD", "kanri");
+    logon.Execute();
+    EXPECT_TRUE(logon.Fetch());
+    const int num = logon.GetInt("NUM");
+    logon.Close();
+    return num;
+  };
+  db::fb::Transaction t1(first), t2(second);
+  t1.Start();
+  t2.Start();
+  EXPECT_EQ(logOn(t1, "PC1"), 0);
+  EXPECT_EQ(logOn(t2, "PC2"), -3) << "both would be logged on";
+  t2.Rollback();
+  t1.Rollback();
+}
+
 // A copy of the fixture with one change; `edit` gets the data set.
 Json Edited(const std::function<void(Json& dataSet)>& edit) {
   Json description = ReadJson(DataFile("fixture.json"));

@@ -118,7 +118,10 @@ CREATE TABLE LOGONUSERLIST (
   GROUPID    INTEGER DEFAULT 0 NOT NULL,
   APPVERSION INTEGER DEFAULT 0 NOT NULL,
   LOGONTIME  TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
-  CONSTRAINT PK_LOGONUSERLIST PRIMARY KEY (OPCODE, PCNAME)
+  CONSTRAINT PK_LOGONUSERLIST PRIMARY KEY (OPCODE, PCNAME),
+  -- One workstation at a time per operator: two logons from two workstations at the same
+  -- moment both pass the procedure's test, and this key lets only one of the entries in.
+  CONSTRAINT UQ_LOGONUSERLIST_OPCODE UNIQUE (OPCODE)
 );
 
 -- YEAROFFSET is the calendar year in which the era begins.
@@ -373,6 +376,16 @@ BEGIN
     INSERT INTO LOGONUSERLIST (OPCODE, PCNAME, GROUPID, APPVERSION)
       VALUES (:FULLCODE, COALESCE(:PCNAME, ''), :GROUPID, COALESCE(:APPVERSION, 0));
     NUM = 0;
+    -- Another workstation's entry for the operator came in between (committed, or still in
+    -- its logon's transaction): logged on elsewhere.
+    WHEN GDSCODE unique_key_violation, GDSCODE no_dup, GDSCODE lock_conflict, GDSCODE deadlock,
+         GDSCODE update_conflict DO
+      NUM = -3;
+  END
+  IF (NUM = -3) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
   END
   LOGINCODE = OPNO;
   JOBLEVEL = LEVEL;
