@@ -21,49 +21,12 @@
 
 #include "app/cli_batch.h"
 #include "bare_statements.h"
+#include "sample_copies.h"
 #include "zaimudb/installation.h"
 
 namespace fs = std::filesystem;
 using namespace suirei;
 using namespace suirei::bench;
-
-namespace {
-
-std::string Folder(int rec) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%04d", rec);
-  return name;
-}
-
-fs::path CompleteMarker(const fs::path& target) { return target / "bench-complete"; }
-
-// Sample (a) as data set 1 and list rows 2 to `sets` whose folders are copies of its folder:
-// the same books under other numbers, without building each database anew.
-void BuildOffice(const fs::path& target, int sets) {
-  std::ifstream sample(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / "a_corporation.json");
-  zaimudb::Json office = zaimudb::Json::parse(sample);
-  zaimudb::Json rows = zaimudb::Json::array();
-  for (int rec = 2; rec <= sets; ++rec)
-    rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
-                    "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
-                    0});
-  office["list_rows"] = {
-      {"DATALIST",
-       {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",
-                     "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR", "VER_MINOR1", "VER_MINOR2",
-                     "DATACODE", "GASSAN", "DATA_STATUS"}},
-        {"rows", rows}}}};
-  // The installation names its own folders inside: it is built in place, and only a marker
-  // written last tells that the copies are complete too.
-  fs::remove_all(target);
-  zaimudb::BuildInstallation(office, target);
-  const zaimudb::InstallationLayout layout(target);
-  for (int rec = 2; rec <= sets; ++rec)
-    fs::copy(layout.DataFolder(1), layout.sysDir / Folder(rec), fs::copy_options::recursive);
-  std::ofstream(CompleteMarker(target)) << sets << '\n';
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Measures one batch over many data sets against the bare database statements."};
@@ -78,9 +41,9 @@ int main(int argc, char** argv) {
   runs = std::max(runs, 1);
   try {
     const fs::path target = fs::path(work) / ("batch-a-x" + std::to_string(sets));
-    if (!fs::exists(CompleteMarker(target))) {
+    if (!SampleCopiesBuilt(target)) {
       std::cerr << "building " << sets << " data sets ...\n";
-      BuildOffice(target, sets);
+      BuildSampleCopies(target, sets);
     }
     const zaimudb::InstallationLayout layout(target);
     SetInstallationEnvironment(layout);

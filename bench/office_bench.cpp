@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "measure.h"
+#include "sample_copies.h"
 #include "db/fb/attachment.h"
 #include "db/fb/transaction.h"
 #include "text/ini_file.h"
@@ -42,41 +43,6 @@ using namespace suirei::bench;
 namespace {
 
 constexpr int kFirstOperator = 20;
-
-std::string Folder(int rec) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%04d", rec);
-  return name;
-}
-
-fs::path CompleteMarker(const fs::path& target) { return target / "bench-complete"; }
-
-// The server's installation: sample (a) under the numbers 1 to `sets` (copies of its folder)
-// and one administrator per workstation (operators 20, 21 ..., empty password).
-void BuildServer(const fs::path& target, int sets) {
-  std::ifstream sample(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / "a_corporation.json");
-  zaimudb::Json office = zaimudb::Json::parse(sample);
-  zaimudb::Json rows = zaimudb::Json::array();
-  for (int rec = 2; rec <= sets; ++rec)
-    rows.push_back({rec, "顧問先" + std::to_string(rec), "翠嶺工業株式会社", 25, "2024-04-01",
-                    "2025-03-31", "{SYSDIR}/" + Folder(rec), 0, 0, 1, 1, 8, 0, 0, Folder(rec), 0,
-                    0});
-  office["list_rows"] = {
-      {"DATALIST",
-       {{"columns", {"REC", "ENTTEXT", "SHOUGOU", "NENDO", "KISHU", "KIMATU", "PASNAME", "NETDRIVE",
-                     "KYOYULOCK", "DATATYPE", "CODETYPE", "VER_MAJOR", "VER_MINOR1", "VER_MINOR2",
-                     "DATACODE", "GASSAN", "DATA_STATUS"}},
-        {"rows", rows}}}};
-  for (int i = 0; i < sets; ++i)
-    office["operators"]["rows"].push_back(
-        {kFirstOperator + i, "担当" + std::to_string(i), "", 9, 1});
-  fs::remove_all(target);
-  zaimudb::BuildInstallation(office, target);
-  const zaimudb::InstallationLayout layout(target);
-  for (int rec = 2; rec <= sets; ++rec)
-    fs::copy(layout.DataFolder(1), layout.sysDir / Folder(rec), fs::copy_options::recursive);
-  std::ofstream(CompleteMarker(target)) << sets << '\n';
-}
 
 // A workstation: the server installation's settings (connection settings, ini folder, the
 // product's registry) in folders of its own, with its own lock folder, temporary folder and
@@ -198,9 +164,10 @@ int main(int argc, char** argv) {
   const fs::path fbRoot = fs::path(work) / "office-fbserver";
   bool serverStarted = false;
   try {
-    if (!fs::exists(CompleteMarker(serverRoot))) {
+    if (!SampleCopiesBuilt(serverRoot)) {
       std::cerr << "building " << most << " data sets ...\n";
-      BuildServer(serverRoot, most);
+      // One administrator per workstation (operators 20, 21 ...).
+      BuildSampleCopies(serverRoot, most, most);
     }
     const zaimudb::InstallationLayout server(serverRoot);
     fs::create_directories(fbRoot);

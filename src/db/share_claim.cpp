@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "db/error_log_files.h"
 #include "text/replace_file.h"
 
 namespace suirei::db {
@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowErrno(int error, const fs::path& path) {
   throw std::system_error(error, std::generic_category(), path.string());
-}
-
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
-  return text;
 }
 
 std::string ClaimText(const TShareClaimHolder& holder) {
@@ -129,7 +120,7 @@ std::optional<TShareClaimHolder> ReadShareClaim(const fs::path& sharedFolder) {
 bool TakeShareClaim(const fs::path& sharedFolder, const TShareClaimHolder& me,
                     TShareClaimHolder& holder) {
   TShareClaimHolder mine = me;
-  mine.since = Now();
+  mine.since = LogTimestamp();
   const fs::path claim = sharedFolder / kShareClaimFile;
   const std::string bytes = ClaimText(mine);
   std::optional<TShareClaimHolder> found;

@@ -182,18 +182,22 @@ std::string CliInstallation::ShareStatus(const fs::path& folder) {
   return text::IniFile(folder / "ldacc.ini").ReadString("DATASTS", "SHARE_STATUS", "");
 }
 
-int CliInstallation::LogonEntries() const {
-  db::fb::Attachment system;
-  system.Connect((SystemDataDir() / "ldaccdef.fdb").string(), LocalParams());
-  db::fb::Transaction tr(system);
+int CountRows(const fs::path& database, const std::string& table) {
+  db::fb::Attachment attachment;
+  attachment.Connect(database.string(), LocalParams());
+  db::fb::Transaction tr(attachment);
   tr.Start();
-  db::fb::Statement st(tr, "SELECT COUNT(*) AS N FROM LOGONUSERLIST");
+  db::fb::Statement st(tr, "SELECT COUNT(*) AS N FROM " + table);
   st.Execute();
   st.Fetch();
   const int count = st.GetInt("N");
   st.Close();
   tr.Commit();
   return count;
+}
+
+int CliInstallation::LogonEntries() const {
+  return CountRows(SystemDataDir() / "ldaccdef.fdb", "LOGONUSERLIST");
 }
 
 std::string CliInstallation::LinkSettingsText(int rec) const {

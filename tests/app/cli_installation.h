@@ -37,6 +37,9 @@ struct CliCall {
   std::filesystem::path workingDir;  // empty: the test's own
 };
 
+// The rows of `table` in the database file (read embedded while no run has it open).
+int CountRows(const std::filesystem::path& database, const std::string& table);
+
 // Overwrites 16 KiB inside the file, about a third of the way in: a damaged database.
 void DamageFile(const std::filesystem::path& file);
 

@@ -9,9 +9,6 @@
 
 #include "cli_installation.h"
 #include "cli_process.h"
-#include "db/fb/attachment.h"
-#include "db/fb/statement.h"
-#include "db/fb/transaction.h"
 #include "db/share_claim.h"
 
 namespace suirei::testing {
@@ -111,21 +108,6 @@ TEST_F(CliSharedTest, TwoWorkstationsTakeAConsolidatedDataSetInTurn) {
   EXPECT_EQ(second.LogonEntries(), 0);
 }
 
-// Rows in the table RUN_MARK of the database file (read embedded once every run has ended).
-int RunMarks(const fs::path& database) {
-  db::fb::Attachment user;
-  user.Connect(database.string(), {"LEDORA", "qandix"});
-  db::fb::Transaction tr(user);
-  tr.Start();
-  db::fb::Statement st(tr, "SELECT COUNT(*) AS N FROM RUN_MARK");
-  st.Execute();
-  st.Fetch();
-  const int count = st.GetInt("N");
-  st.Close();
-  tr.Commit();
-  return count;
-}
-
 // Workstations that start on the same shared data set at the same moment, round after round:
 // each round exactly the runs that took the copy write their file, the others are refused as
 // the copy being in use, and every run's work (a row each, added when the run stores its link
@@ -165,7 +147,7 @@ TEST_F(CliSharedTest, WorkstationsStartingTogetherNeverLoseEachOthersWork) {
     EXPECT_GE(writtenNow, 1) << "a round where nobody took the copy";
     written += writtenNow;
   }
-  EXPECT_EQ(RunMarks(shared_ / "ldacc.fdb"), written) << "a give-back erased another's work";
+  EXPECT_EQ(CountRows(shared_ / "ldacc.fdb", "RUN_MARK"), written) << "a give-back erased another's work";
   EXPECT_EQ(ShareStatus(shared_), "1");
   EXPECT_FALSE(fs::exists(shared_ / db::kShareClaimFile)) << "nothing stays claimed";
   for (const auto& station : stations) EXPECT_EQ(station->LogonEntries(), 0);

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 
 #include "cli_installation.h"
@@ -65,6 +66,21 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
+// The files of `folder` moved onto a file system of their size and `spareKib` more, mounted on
+// the folder itself; nothing when mounting is refused.
+std::unique_ptr<SmallFileSystem> MoveOntoSmallDisk(const fs::path& folder, uintmax_t spareKib) {
+  testkit::ScratchDir saved;
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    fs::copy(entry.path(), saved / entry.path().filename().string());
+    bytes += entry.file_size();
+  }
+  auto disk = std::make_unique<SmallFileSystem>(folder, bytes / 1024 + spareKib);
+  if (!disk->mounted()) return nullptr;
+  fs::copy(saved.path(), folder, fs::copy_options::recursive);
+  return disk;
+}
+
 TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const SmallFileSystem disk(install.Root() / "documents" / "small");
@@ -88,16 +104,9 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   // The data set's files on a disk with room for nothing more.
   const fs::path data = install.DataFolder();
-  testkit::ScratchDir saved;
-  uintmax_t bytes = 0;
-  for (const auto& entry : fs::directory_iterator(data)) {
-    fs::copy(entry.path(), saved / entry.path().filename().string());
-    bytes += entry.file_size();
-  }
-  const SmallFileSystem disk(data, bytes / 1024 + 64);
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
-  fs::copy(saved.path(), data, fs::copy_options::recursive);
-  disk.Fill();
+  const std::unique_ptr<SmallFileSystem> disk = MoveOntoSmallDisk(data, 64);
+  if (!disk) GTEST_SKIP() << "mounting a file system needs root";
+  disk->Fill();
   const fs::path out = install.Root() / "documents" / "out.xml";
 
   const CliResult result = install.Generate(install.GenerateArgs(out));
@@ -115,19 +124,12 @@ TEST(CliSurvivalTest, DataSetThatCannotBeMarkedInUseIsNotUsed) {
 TEST(CliSurvivalTest, ADiskThatFillsDuringTheRunLeavesTheDataSetHeldAndSaysSo) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path data = install.DataFolder();
-  testkit::ScratchDir saved;
-  uintmax_t bytes = 0;
-  for (const auto& entry : fs::directory_iterator(data)) {
-    fs::copy(entry.path(), saved / entry.path().filename().string());
-    bytes += entry.file_size();
-  }
-  const SmallFileSystem disk(data, bytes / 1024 + 256);
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a file system needs root";
-  fs::copy(saved.path(), data, fs::copy_options::recursive);
+  const std::unique_ptr<SmallFileSystem> disk = MoveOntoSmallDisk(data, 256);
+  if (!disk) GTEST_SKIP() << "mounting a file system needs root";
   const fs::path out = install.Root() / "documents" / "out.xml";
 
   auto run = install.StartAndReach(install.GenerateArgs(out), RunMoment::SummaryOnFullPipe);
-  disk.Fill();
+  disk->Fill();
   run->ReadHeldOutput();
   const auto end = run->Wait(std::chrono::seconds(60));
   ASSERT_TRUE(end);
