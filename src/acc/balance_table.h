@@ -130,6 +130,13 @@ inline constexpr std::string_view kHiddenSortKey = "ﾟ";
 
 inline bool IsHiddenSortKey(std::string_view key) { return key == kHiddenSortKey; }
 
+// The balance and sort tables of one computation, as long as the books need: the layout fixes
+// the total-line rows, but a chart of accounts may have any number of accounts.
+struct TBalanceTables {
+  std::vector<TBALANCE> rows;
+  std::vector<TQSORT> sort;
+};
+
 // Clears balance rows 0 to `highRow` and sets sort entry i to ("ﾟ", i) for 0 to `highRow`.
 // Throws std::out_of_range when either table is shorter.
 void ClearBalanceRows(std::span<TBALANCE> rows, int highRow, std::span<TQSORT> sort);

@@ -22,7 +22,7 @@ struct TCalcRun {
   std::span<TBALANCE> rows;
   std::span<TQSORT> sort;
   int highRow = 0;         // highest row of the tables this call works on
-  int lastAccountRow = 0;  // highest row the trial balance may fill
+  int lastAccountRow = 0;  // highest row the trial balance may fill without growing the tables
   const TCalcRequest& request;
   const TCalcTables& tables;
   TCalcTiming* timing = nullptr;
@@ -32,8 +32,14 @@ struct TCalcRun {
   // The departments the statements run for: selection 4 the departments of the group, one
   // after another into the same rows; otherwise the request's department code alone.
   std::vector<std::string> departments;
+  // The caller's growable tables; null when the caller gave fixed ones.
+  TBalanceTables* growable = nullptr;
 
   bool Medical() const { return tables.Iryou; }
+  // Makes `row` an account row the trial balance may fill: grows the tables (both, and the
+  // spans above) when they are the caller's growable ones; otherwise throws std::length_error
+  // naming the limit, since an account left out would make every figure built on it wrong.
+  void MakeRoomFor(int row);
   bool Standard() const { return request.Grouping == TGrouping::Standard; }
 };
 

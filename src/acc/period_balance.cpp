@@ -69,10 +69,9 @@ void ReadPriorYearsAndBudget(TCalcRun& run) {
   }
 }
 
-}  // namespace
-
-bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::span<TQSORT> sort,
-                       int highSort, const TCalcRequest& request, TCalcTiming* timing) {
+bool Calculate(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::span<TQSORT> sort,
+               int highSort, const TCalcRequest& request, TCalcTiming* timing,
+               TBalanceTables* growable) {
   const bool medical = dm.IsIryouLayout();
   if (CalcTables().Iryou != medical) InitCalcTables(medical);
   const TCalcTables& tables = CalcTables();
@@ -90,7 +89,8 @@ bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::
                .reportKind = !medical && request.ReportSelector == 1 ? 3 : 2,
                .jigyou = 0,
                .highestWritten = tables.LastTotalRow,
-               .departments = {}};
+               .departments = {},
+               .growable = growable};
 
   ClearBalanceRows(rows, highRow, sort);
   try {
@@ -104,8 +104,9 @@ bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::
     ShowLayerError(dm, error);
     return false;
   } catch (const std::logic_error& error) {
-    // The layer's own errors: a column the procedure does not deliver, a statement outside a
-    // transaction, a value out of the column's range.
+    // The layer's own errors (a column the procedure does not deliver, a statement outside a
+    // transaction, a value out of the column's range) and books that do not fit the layout's
+    // fixed rows.
     dm.IBTransactionDATSS.RollbackQuietly();
     ShowLayerError(dm, error);
     return false;
@@ -115,8 +116,26 @@ bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::
   }
 
   ReadPriorYearsAndBudget(run);
-  CalcGroupTotals(rows, highRow, tables, dm.AccInfo.DATATYPE == 1);
+  // The tables may have grown while the trial balance was read.
+  CalcGroupTotals(run.rows, run.highRow, tables, dm.AccInfo.DATATYPE == 1);
   return true;
+}
+
+}  // namespace
+
+bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow, std::span<TQSORT> sort,
+                       int highSort, const TCalcRequest& request, TCalcTiming* timing) {
+  return Calculate(dm, rows, highRow, sort, highSort, request, timing, nullptr);
+}
+
+bool CalcPeriodBalance(db::TDM& dm, TBalanceTables& tables, const TCalcRequest& request,
+                       TCalcTiming* timing) {
+  const std::size_t layoutRows =
+      static_cast<std::size_t>(CalcTablesFor(dm.IsIryouLayout()).RowCount);
+  tables.rows.assign(layoutRows, TBALANCE{});
+  tables.sort.assign(layoutRows, TQSORT{});
+  const int high = static_cast<int>(layoutRows) - 1;
+  return Calculate(dm, tables.rows, high, tables.sort, high, request, timing, &tables);
 }
 
 }  // namespace suirei::acc

@@ -35,8 +35,17 @@ struct TCalcTiming;
 //   - std::invalid_argument for tables that are too small or a selection or grouping the
 //     layout does not have.
 // True when the tables are complete. `timing`, when given, collects where the time went.
+// Fixed tables hold only the account rows they have: books with more accounts are reported as
+// the layer's errors are ("試算表読込" and "科目の数が集計表に収まりません…", naming the rows) and the
+// call returns false; so does a total line beyond the layout's total rows.
 [[nodiscard]] bool CalcPeriodBalance(db::TDM& dm, std::span<TBALANCE> rows, int highRow,
                                      std::span<TQSORT> sort, int highSort,
+                                     const TCalcRequest& request, TCalcTiming* timing = nullptr);
+
+// The same on tables that the call sizes for the layout (BalanceRowCount() rows) and grows to
+// every account row the books have: after it, rows 0 to rows.size() - 1 are the ones worked on,
+// account rows from the layout's first account row on.
+[[nodiscard]] bool CalcPeriodBalance(db::TDM& dm, TBalanceTables& tables,
                                      const TCalcRequest& request, TCalcTiming* timing = nullptr);
 
 }  // namespace suirei::acc

@@ -1,6 +1,7 @@
 // The total lines of ACCTOTALNAME placed at their rows, with the rules that hide or re-sort
 // some of them.
 
+#include <stdexcept>
 #include <string>
 
 #include "acc/account_codes.h"
@@ -91,9 +92,13 @@ void LoadTotalLines(TCalcRun& run) {
     line.PLUSNAME = st.GetString("PLUSNAME");
     line.KESKUBUN = st.GetInt("KESKUBUN");
   })) {
-    // A line whose row lies outside the total rows would overwrite an account or run off the
-    // table; such a line is not the product's and is left out.
-    if (line.ARRAYNUM < 1 || line.ARRAYNUM > run.tables.LastTotalRow) continue;
+    // The layout fixes the total rows: a line beyond them would overwrite an account, and one
+    // left out would leave a total wrong, so the computation stops and says why.
+    if (line.ARRAYNUM > run.tables.LastTotalRow)
+      throw std::length_error("合計行の番号 " + std::to_string(line.ARRAYNUM) +
+                              " が集計表の合計行（1 ～ " + std::to_string(run.tables.LastTotalRow) +
+                              " 行目）を超えています。");
+    if (line.ARRAYNUM < 1) continue;  // a line the layout does not use
     TKMKREC& total = run.rows[line.ARRAYNUM].KMKREC;
     total.GROUPM1 = total.GROUPM2 = line.KGROUP;
     total.KCODE.clear();

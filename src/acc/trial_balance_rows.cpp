@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "acc/account_codes.h"
@@ -85,7 +86,7 @@ class TTrialBalanceReader {
         Advance();
         continue;
       }
-      if (o > run_.lastAccountRow) break;  // the table is full: further rows are ignored
+      if (o > run_.lastAccountRow) run_.MakeRoomFor(o);
       TBALANCE& row = run_.rows[o];
       StoreAccount(row);
       run_.sort[o] = TQSORT{SortKey(row), o};
@@ -172,6 +173,24 @@ void RunNameCleanup(TCalcRun& run) {
 }
 
 }  // namespace
+
+void TCalcRun::MakeRoomFor(int row) {
+  if (growable == nullptr)
+    throw std::length_error("科目の数が集計表に収まりません（集計表の科目行は " +
+                            std::to_string(tables.FirstAccountRow) + " 行目から " +
+                            std::to_string(lastAccountRow) + " 行目までです）。");
+  // Doubling keeps the growth's copies to a few for any chart of accounts.
+  const std::size_t size = std::max(growable->rows.size() * 2, static_cast<std::size_t>(row) + 2);
+  growable->rows.resize(size);
+  const std::size_t from = growable->sort.size();
+  growable->sort.resize(size);
+  for (std::size_t i = from; i < size; ++i)
+    growable->sort[i] = TQSORT{std::string(kHiddenSortKey), static_cast<std::int32_t>(i)};
+  rows = growable->rows;
+  sort = growable->sort;
+  highRow = static_cast<int>(size) - 1;
+  lastAccountRow = highRow;
+}
 
 void ResolveDepartments(TCalcRun& run) {
   run.departments.clear();

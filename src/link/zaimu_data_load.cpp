@@ -1,7 +1,8 @@
 #include "link/zaimu_data_load.h"
 
+#include <utility>
+
 #include "acc/calc_request.h"
-#include "acc/calc_tables.h"
 #include "acc/period_balance.h"
 #include "acc/period_slots.h"
 #include "db/data_module.h"
@@ -9,12 +10,6 @@
 namespace suirei::link {
 
 void TZaimuDataLoad::LoadBalances() {
-  TableSize = acc::CalcTablesFor(dm_.IsIryouLayout()).RowCount;
-  Balances.clear();
-  Sort.clear();
-  Balances.resize(static_cast<std::size_t>(TableSize));
-  Sort.resize(static_cast<std::size_t>(TableSize));
-
   // Choosing the closing position of a short fiscal year means the year's final closing slot;
   // its months are those up to the slot before it.
   const bool shortYearClosing = ClosingPosition != 15 && ClosingPosition == LastSlot;
@@ -30,8 +25,12 @@ void TZaimuDataLoad::LoadBalances() {
   request.Haibun = Haibun;
   request.Jigyou = JigyouMask;
   request.ReportSelector = 1;
-  if (!acc::CalcPeriodBalance(dm_, Balances, TableSize - 1, Sort, TableSize - 1, request))
-    throw ELoadBalancesError("科目の集計処理に失敗しました。");
+  acc::TBalanceTables tables;
+  const bool complete = acc::CalcPeriodBalance(dm_, tables, request);
+  Balances = std::move(tables.rows);
+  Sort = std::move(tables.sort);
+  TableSize = static_cast<int>(Balances.size());
+  if (!complete) throw ELoadBalancesError("科目の集計処理に失敗しました。");
 }
 
 }  // namespace suirei::link

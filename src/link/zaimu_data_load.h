@@ -37,12 +37,13 @@ class TZaimuDataLoad {
   int JigyouMask = 0;       // 16 for medical corporations
   int SingleRun = 1;
   int MonthCount = 0;       // fiscal months up to the last slot (computed)
-  int TableSize = 0;        // rows of both tables (computed)
+  int TableSize = 0;        // rows of both tables (computed: the layout's, or more for books
+                            // with more accounts)
   std::vector<acc::TQSORT> Sort;
   std::vector<acc::TBALANCE> Balances;
 
-  // Sizes the tables and runs the period computation once. Throws ELoadBalancesError when the
-  // computation reports a database error; other failures propagate as they are.
+  // Runs the period computation once, into tables as long as the books need. Throws
+  // ELoadBalancesError when the computation reports an error; other failures propagate.
   void LoadBalances();
 
  protected:

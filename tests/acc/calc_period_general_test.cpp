@@ -256,17 +256,16 @@ TEST_F(CorpTest, DepartmentsOfAGroupAddUp) {
   EXPECT_EQ(departmentTotal.Account("611").ZAN[16], Yen(0));
 }
 
-TEST_F(CorpTest, AccountsBeyondTheTableAreIgnored) {
+// Fixed tables too short for the books: refused, naming the rows, never computed from the
+// accounts that fit (every total built on the others would be wrong).
+TEST_F(CorpTest, AccountsBeyondFixedTablesAreRefusedNotLeftOut) {
   TCalcResult r;
   r.rows.resize(500);
   r.sort.resize(500);
-  r.complete = CalcPeriodBalance(Dm(), r.rows, 55, r.sort, 55, TCalcRequest{});
-  ASSERT_TRUE(r.complete);
-  EXPECT_EQ(r.AccountRow("147"), 55);
-  EXPECT_EQ(r.AccountRow("211"), -1);
-  EXPECT_TRUE(r.Row(56).KMKREC.KCODE.empty());
-  EXPECT_EQ(r.Zan(11, 16), 1'998'000);
-  EXPECT_EQ(r.Zan(27, 16), 1'998'000);
+  EXPECT_FALSE(CalcPeriodBalance(Dm(), r.rows, 55, r.sort, 55, TCalcRequest{}));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text,
+            "試算表読込\r科目の数が集計表に収まりません（集計表の科目行は 51 行目から 55 行目までです）。\r");
   EXPECT_THROW((void)CalcPeriodBalance(Dm(), r.rows, 49, r.sort, 49, TCalcRequest{}),
                std::invalid_argument);
   EXPECT_THROW((void)CalcPeriodBalance(Dm(), r.rows, 500, r.sort, 500, TCalcRequest{}),

@@ -57,6 +57,30 @@ TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
   }
 }
 
+// A chart of accounts far longer than the layout's table (1,000 more accounts, placed before
+// the books' own ones in statement order, and 300 more auxiliary accounts of a bank account),
+// all without entries: every figure stays what it is, so the file is the reviewed one.
+TEST(CliLargeChartTest, AThousandAccountsMoreLeaveEveryFigureAsItWas) {
+  nlohmann::json description = CliInstallation::Sample("a_corporation");
+  nlohmann::json& set = description["data_sets"][0];
+  for (int i = 0; i < 1000; ++i) {
+    const std::string code = std::to_string(1000 + i);
+    set["accounts"]["rows"].push_back({code, "口座" + code, "1100", "1110", "1110", 1, 0, "", 1});
+  }
+  for (int i = 0; i < 300; ++i)
+    set["aux_accounts"]["rows"].push_back({"113", std::to_string(100 + i), "支店" + std::to_string(i)});
+  const CliInstallation install(description);
+  const fs::path out = install.Root() / "documents" / "large.xml";
+  auto args = install.GenerateArgs(out);
+  args.insert(args.end(), {"--tax", "included", "--breakdown"});
+  const CliResult result = install.Generate(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(testkit::ReadFileBytes(out) ==
+              testkit::ReadFileBytes(fs::path(SUIREI_REFERENCE_DIR) /
+                                     "a_whole_year_tax_included.xml"));
+  ExpectBreakdownAddsUpToFile(out);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Samples, CliReferenceTest,
     ::testing::Values(
