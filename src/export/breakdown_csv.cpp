@@ -30,8 +30,8 @@ std::string BreakdownCsv(const link::TFigureBreakdown& breakdown) {
     AppendFigure(csv, "主要科目", figure);
   for (const link::TBreakdownFigure& figure : breakdown.monthly) AppendFigure(csv, "月別", figure);
   for (const link::TMissingAssignment& missing : breakdown.missing)
-    csv += text::CsvRecord({"存在しない科目", "割当", missing.caption, "", "", missing.kcode, "",
-                            missing.hcode, "", "", "科目が存在しないため集計されていません", ""});
+    csv += text::CsvRecord({"集計されない割当", "割当", missing.caption, "", "", missing.kcode, "",
+                            missing.hcode, "", "", missing.reason, ""});
   return csv;
 }
 

@@ -170,20 +170,18 @@ void AppendMonthlyBlock(std::string& html, const TFigureBreakdown& breakdown) {
 }
 
 void AppendMissing(std::string& html, const TFigureBreakdown& breakdown) {
-  html += "<h2 id=\"missing\">存在しない科目の割当</h2>\n";
+  html += "<h2 id=\"missing\">集計されない割当</h2>\n";
   if (breakdown.missing.empty()) {
-    html += "<p class=\"note\">すべての割当が会計データの科目を指しています。</p>\n";
+    html += "<p class=\"note\">すべての割当が集計されています。</p>\n";
     return;
   }
   html +=
-      "<p "
-      "class=\"note\">"
-      "次の割当は会計データにない科目・補助科目を指しているため、集計されていません。"
-      "</p>\n<table>\n<thead><tr><th>項目</th><th>科目コード</th><th>補助コード</th></tr>"
+      "<p class=\"note\">次の割当の科目・補助科目は、それぞれの理由で集計されていません。</p>\n"
+      "<table>\n<thead><tr><th>項目</th><th>科目コード</th><th>補助コード</th><th>理由</th></tr>"
       "</thead>\n";
   for (const link::TMissingAssignment& missing : breakdown.missing)
     html += "<tr>" + Cell(missing.caption) + Cell(missing.kcode, "code") +
-            Cell(missing.hcode, "code") + "</tr>\n";
+            Cell(missing.hcode, "code") + Cell(missing.reason) + "</tr>\n";
   html += "</table>\n";
 }
 

@@ -39,10 +39,12 @@ struct TBreakdownFigure {
 
 // An assignment naming an account (or auxiliary account) that the data set no longer has: it
 // contributed nothing.
+// An assignment whose account or auxiliary account entered no figure, and why.
 struct TMissingAssignment {
   std::string caption;  // the item or monthly column it was assigned to
   std::string kcode;
   std::string hcode;  // empty for the account as a whole
+  std::string reason;  // "科目が存在しないため集計されていません", a memo account's ...
 };
 
 struct TFigureBreakdown {

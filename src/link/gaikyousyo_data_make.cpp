@@ -12,6 +12,7 @@
 #include "link/assignment_store.h"
 #include "link/item_entries.h"
 #include "link/link_settings_file.h"
+#include "link/unsummed_reason.h"
 #include "text/ini_file.h"
 
 namespace suirei::link {
@@ -290,8 +291,9 @@ std::vector<TBreakdownRow> TGaikyousyoDataMake::TotalLineRows(int totalRow, int 
 std::string TGaikyousyoDataMake::TaxRule() const { return TaxExcluded ? "税抜き" : "税込み"; }
 
 void TGaikyousyoDataMake::NoteMissing(std::string_view caption, const TItemEntry& entry) {
+  const std::string hcode = entry.hcode == " " ? std::string() : entry.hcode;
   Breakdown.missing.push_back(
-      {std::string(caption), entry.kcode, entry.hcode == " " ? std::string() : entry.hcode});
+      {std::string(caption), entry.kcode, hcode, UnsummedReason(dm_, entry.kcode, hcode)});
 }
 
 void TGaikyousyoDataMake::FormatTexts() {

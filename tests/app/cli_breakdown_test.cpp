@@ -1,6 +1,7 @@
 // The breakdown beside the intermediate file, as a clerk gets it from the command line: read by
 // a real browser, never written over a file someone else keeps, and naming the assignments that
 // point at accounts the data set no longer has.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,6 +13,7 @@ namespace suirei::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 fs::path BreakdownPage(const fs::path& file) {
   return file.parent_path() / (file.stem().string() + "_内訳.html");
@@ -121,14 +123,24 @@ TEST(CliBreakdownTest, OnlyItsOwnEarlierBreakdownIsReplaced) {
   ExpectBreakdownAddsUpToFile(out);
 }
 
-// An assignment that names an account the data set does not have contributes nothing, and the
-// breakdown says so.
-TEST(CliBreakdownTest, AssignmentsOfAccountsThatAreGoneAreListed) {
-  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+// Assignments whose account or auxiliary account enters no figure contribute nothing, and the
+// breakdown says why for each: not every such account is one the books do not have.
+TEST(CliBreakdownTest, AssignmentsThatEnterNoFigureAreListedWithTheirReason) {
+  nlohmann::json description = CliInstallation::Sample("a_corporation");
+  description["data_sets"][0]["accounts"]["rows"].push_back(
+      {"991", "備忘記録", "9900", "9900", "9900", 1, 0, "", 0});
+  const CliInstallation install(description);
   install.ExecuteOnUserDatabase("ALTER TABLE GAIKYOSYO_ITEM DROP CONSTRAINT GAIKYOSYO_ITEM_CO010");
-  install.ExecuteOnUserDatabase(
-      "INSERT INTO GAIKYOSYO_ITEM (FORMVER, ID, ITEMNO, KCODE, HCODE) VALUES (1, 7, '010', "
-      "'999', ' ')");
+  install.ExecuteOnUserDatabase("UPDATE KAMOKUMST SET USE=0 WHERE KCODE='114'");
+  const std::pair<const char*, const char*> reasons[] = {
+      {"998,,", "科目が存在しないため集計されていません"},
+      {"991,,", "備忘科目（グループ 9900）のため集計されていません"},
+      {"114,,", "使用しない科目のため集計されていません"},
+      {"113,,99", "補助科目が存在しないため集計されていません"}};
+  for (const char* pair : {"'998', ' '", "'991', ' '", "'114', ' '", "'113', '99'"})
+    install.ExecuteOnUserDatabase(
+        "INSERT INTO GAIKYOSYO_ITEM (FORMVER, ID, ITEMNO, KCODE, HCODE) VALUES (1, 7, '010', " +
+        std::string(pair) + ")");
   const fs::path out = install.Root() / "documents" / "overview.xml";
   auto args = install.GenerateArgs(out);
   args.push_back("--breakdown");
@@ -137,8 +149,13 @@ TEST(CliBreakdownTest, AssignmentsOfAccountsThatAreGoneAreListed) {
   ExpectBreakdownAddsUpToFile(out);
   const std::string csv =
       testkit::ReadFileBytes(out.parent_path() / (out.stem().string() + "_内訳.csv"));
-  EXPECT_TRUE(std::regex_search(csv, std::regex("存在しない科目,割当,売上（収入）高,,,999,")))
-      << csv.substr(csv.size() - 400);
+  for (const auto& [codes, reason] : reasons)
+    EXPECT_NE(csv.find(std::string("集計されない割当,割当,売上（収入）高,,,") + codes + ",,," +
+                       reason),
+              std::string::npos)
+        << codes;
+  const std::string page = testkit::ReadFileBytes(BreakdownPage(out));
+  EXPECT_THAT(page, HasSubstr("<td>備忘科目（グループ 9900）のため集計されていません</td>"));
 }
 
 }  // namespace
