@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -24,7 +26,9 @@ using suirei::zaimudb::Json;
 
 Json ReadDescription(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw suirei::zaimudb::DescriptionError(file, "cannot be read");
+  if (!in)
+    throw suirei::zaimudb::DescriptionError(file,
+                                            std::string("cannot be read: ") + std::strerror(errno));
   try {
     return Json::parse(in);
   } catch (const Json::parse_error& e) {

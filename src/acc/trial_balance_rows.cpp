@@ -40,13 +40,13 @@ void ReadSisanRow(const db::fb::Statement& st, bool medical, bool standard, TSis
   }
   r.USERCODE = TrimCode(st.GetString("USERCODE"));
   r.KCODE = TrimCode(st.GetString("KCODE"));
-  r.KNAME = st.GetString("KNAME");
+  r.KNAME = st.GetName("KNAME");
   r.BSPL = TrimCode(st.GetString("BSPL"));
   r.TAISHAKU = st.GetInt("TAISHAKU");
   if (standard) {
     r.HOJCNT = st.GetInt("HOJCNT");
     r.HCODE = st.GetString("HCODE");
-    r.HNAME = st.GetString("HNAME");
+    r.HNAME = st.GetName("HNAME");
   } else {
     r.MSTREC = st.GetInt("MSTREC");
     r.SUBREC = st.GetInt("SUBREC");

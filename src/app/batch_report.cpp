@@ -10,6 +10,7 @@
 #include "core/ascii_case.h"
 #include "text/csv.h"
 #include "text/replace_file.h"
+#include "text/system_reason.h"
 
 namespace suirei::app {
 namespace {
@@ -152,7 +153,7 @@ void WriteBatchReport(const fs::path& file, const std::vector<TBatchRow>& rows) 
   try {
     text::ReplaceFileContents(file, bytes, text::LinkPolicy::Follow);
   } catch (const std::system_error& error) {
-    throw std::runtime_error(file.string() + " に書き込めません: " + error.code().message());
+    throw std::runtime_error(file.string() + " に書き込めません: " + text::SystemReason(error.code()));
   }
 }
 

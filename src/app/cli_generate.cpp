@@ -116,8 +116,10 @@ TDataSetOutcome GenerateDataSet(TLinkRun& run, const MainFormState& state,
     user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
     if (run.FileWritten()) {
       user.ShowMessage(MessageKind::Warning,
-                       "中間ファイルは作成されましたが、連動設定を会計データに保存できませんでした。\r"
-                       "次回は前回保存された連動設定から始まります。",
+                       std::string("中間ファイルは作成されましたが、") +
+                           (InterruptRequested() ? "処理が中断されたため、" : "") +
+                           "連動設定を会計データに保存できませんでした。\r"
+                           "次回は前回保存された連動設定から始まります。",
                        MessageButtons::Ok);
       return TDataSetOutcome::WrittenSettingsNotStored;
     }

@@ -41,7 +41,7 @@ std::string Refusal(TMarkVerdict verdict, const TStaleInUseMark& mark) {
     case TMarkVerdict::NotInUse:
       return "";
     case TMarkVerdict::NoData:
-      return "このフォルダには財務データがありません。\r";
+      return "このフォルダには財務データがありません。\r" + mark.Folder() + "\r";
     case TMarkVerdict::OtherStatus:
       return "このデータは、" + db::DataStatusName(mark.Mark().STATUS) +
              "のため、このコマンドではデータの状態を解除できません。\r";
@@ -152,6 +152,11 @@ std::string ClearAdvice(const std::string& dataFolder) {
 
 int RunCliRelease(const TCliReleaseOptions& options, std::ostream& err) {
   TStderrUserPort user(err);
+  if (options.dataFolder.empty()) {
+    user.ShowMessage(MessageKind::Error, "--data に会計データのフォルダを指定して下さい。",
+                     MessageButtons::Ok);
+    return kExitFailed;
+  }
   // Also the instance mutex: while a program of this family runs, nothing is cleared.
   const std::optional<TCliStart> start = StartCli(user);
   if (!start) {

@@ -52,7 +52,7 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder, const std::string&
     }
   }
   if (!dm.OpFExist(folder + "/" + dm.Settings().dataFile, dm.Sys().NetMode)) {
-    user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
+    user.ShowMessage(MessageKind::Warning, noData + folder + "\r", MessageButtons::Yes);
     return false;
   }
   db::TDataInfomation info(dm);

@@ -23,6 +23,7 @@
 #include "link/syuyou_kamoku.h"
 #include "link/tukibetu_uriage.h"
 #include "text/replace_file.h"
+#include "text/system_reason.h"
 
 namespace suirei::app {
 namespace {
@@ -243,7 +244,7 @@ void TLinkRun::WriteFile() {
     files.Stage(file, doc.ToBytes());
     files.Commit();
   } catch (const std::system_error& error) {
-    throw std::runtime_error(file.string() + " と内訳を書き込めません: " + error.what());
+    throw std::runtime_error(file.string() + " と内訳を書き込めません: " + text::SystemErrorText(error));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "app/startup_environment.h"
@@ -30,13 +31,21 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-bool InsideAny(const fs::path& resolved, const std::vector<fs::path>& folders) {
+// The protected folder `resolved` lies in, if any.
+std::optional<fs::path> InsideAny(const fs::path& resolved, const std::vector<fs::path>& folders) {
   for (const fs::path& folder : folders) {
     // A folder not known (yet) protects nothing; "" would stand for the working directory.
     if (folder.empty()) continue;
-    if (IsInside(resolved, Resolved(fs::absolute(folder)))) return true;
+    if (IsInside(resolved, Resolved(fs::absolute(folder)))) return folder;
   }
-  return false;
+  return std::nullopt;
+}
+
+// Which rule refused the path, and the protected folder it lies in.
+std::string InsideMessage(const std::string& noun, const std::string& name,
+                          const fs::path& folder) {
+  return "会計データやシステムのフォルダには" + noun + "を作成できません: " + name +
+         "\r（このフォルダの中です: " + folder.string() + "）";
 }
 
 bool HasForeignExtension(const fs::path& path) {
@@ -137,8 +146,8 @@ std::string RefuseFileToReplace(const fs::path& file, const std::vector<fs::path
   const fs::path resolved = Resolved(absolute);
   if (HasForeignExtension(absolute) || HasForeignExtension(resolved))
     return "データベースや設定ファイルは" + noun + "として指定できません: " + name;
-  if (InsideAny(resolved, protectedFolders))
-    return "会計データやシステムのフォルダには" + noun + "を作成できません: " + name;
+  if (const auto folder = InsideAny(resolved, protectedFolders))
+    return InsideMessage(noun, name, *folder);
 
   if (!fs::exists(fs::symlink_status(absolute, error))) return {};
   // A link that leads nowhere counts as what it is not: a regular file.
@@ -157,8 +166,8 @@ std::string RefuseOutputFolder(const fs::path& folder,
     return "中間ファイルのフォルダがありません: " + absolute.string();
   const fs::path resolved = Resolved(absolute);
   // The folder itself is as much the installation's as what lies inside it.
-  if (InsideAny(resolved / "x", protectedFolders))
-    return "会計データやシステムのフォルダには中間ファイルを作成できません: " + absolute.string();
+  if (const auto inside = InsideAny(resolved / "x", protectedFolders))
+    return InsideMessage("中間ファイル", absolute.string(), *inside);
   return {};
 }
 

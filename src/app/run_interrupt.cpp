@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,12 @@ namespace {
 std::unique_ptr<platform::InterruptWatch>& Watch() {
   static std::unique_ptr<platform::InterruptWatch> watch;
   return watch;
+}
+
+// Set once the cleanup after an interrupt has begun.
+std::atomic<bool>& CleanupBegun() {
+  static std::atomic<bool> begun{false};
+  return begun;
 }
 
 }  // namespace
@@ -34,7 +41,12 @@ void ThrowIfInterrupted() {
   if (InterruptRequested()) throw ERunInterrupted();
 }
 
-void BeginCleanupAfterInterrupt() { db::fb::HoldCancellations(); }
+void BeginCleanupAfterInterrupt() {
+  if (InterruptRequested()) CleanupBegun() = true;
+  db::fb::HoldCancellations();
+}
+
+bool CancellingAfterInterrupt() { return InterruptRequested() && !CleanupBegun(); }
 
 std::optional<std::string> ReadLineUnlessInterrupted(int fd) {
   std::string line;

@@ -27,6 +27,9 @@ void ThrowIfInterrupted();
 // Before any cleanup (the release, the removal of the logon entry): nothing started from now
 // on is cancelled.
 void BeginCleanupAfterInterrupt();
+// Between an interrupt and the cleanup: the work's statements fail because they were cancelled,
+// and their failures are no news to the user, who asked for the stop.
+bool CancellingAfterInterrupt();
 // A line typed on the terminal `fd` (without its end; a last line may lack it), or nothing at
 // the end of input or after an interrupt: a question waits for the user, yet Ctrl-C ends it.
 std::optional<std::string> ReadLineUnlessInterrupted(int fd);

@@ -37,6 +37,7 @@ class TStaleInUseMark {
 
   TMarkVerdict Examine();
   const db::TDataInfomationRec& Mark() const { return mark_; }
+  const std::string& Folder() const { return folder_; }
   // Why the database could not be opened, for DatabaseInUse.
   const std::string& Detail() const { return detail_; }
   // After Examine answered Stale: the status becomes free, without an operator.

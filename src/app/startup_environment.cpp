@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "text/ini_file.h"
 #include "text/sjis.h"
+#include "text/system_reason.h"
 
 namespace suirei::app {
 namespace {
@@ -70,7 +71,7 @@ void CreateFolders(const StartupEnvironment& env) {
   for (const auto* folder : {&env.iniDir, &env.logDir, &env.tempDir, &env.documentsDir}) {
     std::error_code error;
     fs::create_directories(*folder, error);
-    if (error) throw std::runtime_error(folder->string() + ": " + error.message());
+    if (error) throw std::runtime_error(folder->string() + ": " + text::SystemReason(error));
   }
   platform::EnsurePrivateDir(env.workTempDir);
 }

@@ -17,10 +17,10 @@ void SetDate(fb::Statement& st, const char* name, const Date& date) {
 }  // namespace
 
 void ReadCommonListColumns(const fb::Statement& st, TDataListRec& rec, bool child) {
-  rec.ENTTEXT = st.GetString("ENTTEXT");
+  rec.ENTTEXT = st.GetName("ENTTEXT");
   rec.DisplayName = rec.ENTTEXT;
-  rec.SHOUGOU = st.GetString("SHOUGOU");
-  rec.PASNAME = ToNativeSeparators(st.GetString("PASNAME"));
+  rec.SHOUGOU = st.GetName("SHOUGOU");
+  rec.PASNAME = ToNativeSeparators(st.GetName("PASNAME"));
   rec.DATATYPE = st.GetInt("DATATYPE");
   rec.CODETYPE = st.GetInt("CODETYPE");
   rec.NENDO = st.GetInt("NENDO");
@@ -31,14 +31,14 @@ void ReadCommonListColumns(const fb::Statement& st, TDataListRec& rec, bool chil
   rec.VER_MAJOR = st.GetInt("VER_MAJOR");
   rec.VER_MINOR1 = st.GetInt("VER_MINOR1");
   rec.VER_MINOR2 = st.GetInt("VER_MINOR2");
-  rec.VER_TEXT = st.GetString("VER_TEXT");
+  rec.VER_TEXT = st.GetName("VER_TEXT");
   rec.UPDATE_LOCK = st.GetInt("UPDATE_LOCK");
   rec.GASSAN = child ? kGassanChild : st.GetInt("GASSAN");
-  rec.DATACODE = st.GetString("DATACODE");
+  rec.DATACODE = st.GetName("DATACODE");
   rec.DATA_STATUS = st.GetInt("DATA_STATUS");
-  rec.YOBI1 = st.GetString("YOBI1");
-  rec.YOBI2 = st.GetString("YOBI2");
-  rec.YOBI3 = st.GetString("YOBI3");
+  rec.YOBI1 = st.GetName("YOBI1");
+  rec.YOBI2 = st.GetName("YOBI2");
+  rec.YOBI3 = st.GetName("YOBI3");
 }
 
 void BindCommonListColumns(fb::Statement& st, const TDataListRec& rec, bool names, bool gassan) {

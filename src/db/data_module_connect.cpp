@@ -11,6 +11,7 @@
 #include "db/err_fb_access.h"
 #include "db/fb/fb_error.h"
 #include "db/fb/service.h"
+#include "text/system_reason.h"
 
 namespace suirei::db {
 namespace {
@@ -90,7 +91,7 @@ bool TDM::fnAccDatDisconnect(const std::string& folder, bool release, bool updat
     if (release && sys_.NetMode == 0) WriteDataStatus(*this, dataFolder, kStatusFree);
   } catch (const std::system_error& e) {
     released = false;
-    if (releaseFailure) *releaseFailure = e.code().message();
+    if (releaseFailure) *releaseFailure = text::SystemReason(e.code());
   } catch (const std::exception& e) {
     released = false;
     if (releaseFailure) *releaseFailure = e.what();

@@ -19,6 +19,7 @@
 #include "db/shell_operations.h"
 #include "platform/folder_listing.h"
 #include "platform/host.h"
+#include "text/system_reason.h"
 
 namespace suirei::db {
 namespace {
@@ -247,7 +248,7 @@ TDataSentakuListCtl::TShareClaim TDataSentakuListCtl::ClaimForReceive(const std:
   } catch (const std::system_error& error) {
     dm_.User().ShowMessageBox(DataStatusBox(
         "共有サーバー上のデータ領域に書き込めないため、共有データの取得を中止します。",
-        {"【共有データパス】", shared, "", error.what()}));
+        {"【共有データパス】", shared, "", text::SystemErrorText(error)}));
     return TShareClaim::Failed;
   }
   ShowClaimRefusal(dm_, kInUse, shared, holder);
@@ -263,7 +264,7 @@ bool TDataSentakuListCtl::ClaimForGiveBack(const std::string& shared) {
   } catch (const std::system_error& error) {
     dm_.User().ShowMessageBox(DataStatusBox(
         "共有サーバー上のデータ領域に書き込めないため、共有データの保管を中止します。",
-        {"【共有データパス】", shared, "", error.what()}));
+        {"【共有データパス】", shared, "", text::SystemErrorText(error)}));
     return false;
   }
   ShowClaimRefusal(dm_, kGiveBackRefused, shared, holder);

@@ -12,6 +12,7 @@
 #include "db/shell_operations.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
+#include "text/system_reason.h"
 
 namespace suirei::db {
 namespace {
@@ -166,7 +167,7 @@ bool TServerSentaku::Paste(const std::string& target, bool damaged) {
   } catch (const std::system_error& error) {
     info.SetStatus(target, kStatusFree);
     dm_.User().ShowMessage(MessageKind::Error,
-                           std::string("ファイルの複写・移動に失敗しました。\r") + error.what(),
+                           std::string("ファイルの複写・移動に失敗しました。\r") + text::SystemErrorText(error),
                            MessageButtons::Ok);
     return false;
   }

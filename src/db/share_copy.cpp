@@ -8,6 +8,7 @@
 #include "db/data_module.h"
 #include "db/data_set_copy.h"
 #include "db/share_messages.h"
+#include "text/system_reason.h"
 
 namespace suirei::db {
 namespace {
@@ -30,7 +31,7 @@ int CopyFiles(TDM& dm, const std::string& from, const std::string& to) {
     return 1;
   } catch (const std::system_error& error) {
     dm.User().ShowMessage(MessageKind::Error,
-                          std::string("ファイルの複写・移動に失敗しました。\r") + error.what(),
+                          std::string("ファイルの複写・移動に失敗しました。\r") + text::SystemErrorText(error),
                           MessageButtons::Ok);
     return 0;
   }

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "db/err_fb_access.h"
 #include "platform/folders.h"
+#include "text/system_reason.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ bool IsSystemFolder(const fs::path& path) {
 
 void ShowFileError(UserPort& user, const std::string& what, const std::string& path,
                    const std::error_code& error) {
-  user.ShowMessage(MessageKind::Error, what + "\r" + path + "\r" + error.message(),
+  user.ShowMessage(MessageKind::Error, what + "\r" + path + "\r" + text::SystemReason(error),
                    MessageButtons::Ok);
 }
 

@@ -5,6 +5,7 @@
 
 #include "text/cp932.h"
 #include "text/replace_file.h"
+#include "text/system_reason.h"
 
 namespace suirei::exporting {
 
@@ -169,7 +170,7 @@ void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
   try {
     text::ReplaceFileContents(path, ToBytes());
   } catch (const std::system_error& error) {
-    throw std::runtime_error(path.string() + " に書き込めません: " + error.what());
+    throw std::runtime_error(path.string() + " に書き込めません: " + text::SystemErrorText(error));
   }
 }
 

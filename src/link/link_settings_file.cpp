@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "text/replace_file.h"
+#include "text/system_reason.h"
 
 namespace suirei::link {
 
@@ -23,7 +24,7 @@ text::IniFile OpenWorkingFile(const std::filesystem::path& workingFile) {
 std::string ReadWorkingFileBytes(const std::filesystem::path& workingFile) {
   const int fd = ::open(workingFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0)
-    throw std::runtime_error(workingFile.string() + " を読み込めません: " + std::strerror(errno));
+    throw std::runtime_error(workingFile.string() + " を読み込めません: " + text::SystemReason(errno));
   std::string bytes;
   char buffer[8192];
   for (;;) {
@@ -33,7 +34,7 @@ std::string ReadWorkingFileBytes(const std::filesystem::path& workingFile) {
       const int error = got < 0 ? errno : 0;
       ::close(fd);
       if (error != 0)
-        throw std::runtime_error(workingFile.string() + " を読み込めません: " + std::strerror(error));
+        throw std::runtime_error(workingFile.string() + " を読み込めません: " + text::SystemReason(error));
       return bytes;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
@@ -45,7 +46,7 @@ void WriteWorkingFileBytes(const std::filesystem::path& workingFile, const std::
     text::ReplaceFileContents(workingFile, bytes, text::LinkPolicy::Refuse,
                               text::Durability::Scratch);
   } catch (const std::system_error& error) {
-    throw std::runtime_error(workingFile.string() + " に書き込めません: " + error.code().message());
+    throw std::runtime_error(workingFile.string() + " に書き込めません: " + text::SystemReason(error.code()));
   }
 }
 

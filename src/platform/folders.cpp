@@ -1,4 +1,5 @@
 #include "platform/folders.h"
+#include "text/system_reason.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -99,8 +100,8 @@ void EnsurePrivateDir(const fs::path& dir) {
   const int made = mkdir(dir.c_str(), 0700) == 0 ? 0 : errno;
   struct stat st {};
   std::string reason;
-  if (made != 0 && made != EEXIST) reason = std::string("作成できません (") + std::strerror(made) + ")";
-  else if (lstat(dir.c_str(), &st) != 0) reason = std::string("調べられません (") + std::strerror(errno) + ")";
+  if (made != 0 && made != EEXIST) reason = "作成できません（" + text::SystemReason(made) + "）";
+  else if (lstat(dir.c_str(), &st) != 0) reason = "調べられません（" + text::SystemReason(errno) + "）";
   else if (S_ISLNK(st.st_mode)) reason = "シンボリックリンクです";
   else if (!S_ISDIR(st.st_mode)) reason = "フォルダではありません";
   else if (st.st_uid != geteuid()) reason = "他のユーザー (uid " + std::to_string(st.st_uid) + ") のものです";
@@ -136,9 +137,9 @@ fs::path RegistryStorePath() {
 std::optional<std::string> UnreadableFolderReason(const fs::path& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0)
-    return errno == EACCES ? std::optional<std::string>(std::strerror(errno)) : std::nullopt;
+    return errno == EACCES ? std::optional<std::string>(text::SystemReason(errno)) : std::nullopt;
   if (!S_ISDIR(st.st_mode)) return std::nullopt;
-  if (::access(folder.c_str(), R_OK | X_OK) != 0) return std::string(std::strerror(errno));
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) return text::SystemReason(errno);
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/network_file_system.h"
 #include "text/replace_file.h"
+#include "text/system_reason.h"
 
 namespace suirei::platform {
 namespace fs = std::filesystem;
@@ -77,7 +78,7 @@ std::optional<std::string> ReadTableFile(const fs::path& file) {
   }
   if (fd >= 0) ::close(fd);
   if (error != 0)
-    throw DriveTableError(TableName(file) + " を読み込めません: " + std::strerror(error) + "。");
+    throw DriveTableError(TableName(file) + " を読み込めません: " + text::SystemReason(error) + "。");
   return text;
 }
 
@@ -143,19 +144,19 @@ class WriterLock {
   explicit WriterLock(const fs::path& table) {
     std::error_code ec;
     fs::create_directories(table.parent_path(), ec);
-    if (ec) ThrowUnwritable(table, ec.message());
+    if (ec) ThrowUnwritable(table, text::SystemReason(ec));
     const fs::path lock = table.string() + ".lock";
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // Another user's lock file may be locked through a descriptor that only reads it.
     if (fd_ < 0 && errno == EACCES) fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd_ < 0) ThrowUnwritable(table, lock.string() + ": " + std::strerror(errno));
+    if (fd_ < 0) ThrowUnwritable(table, lock.string() + ": " + text::SystemReason(errno));
     int result;
     do result = ::flock(fd_, LOCK_EX);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
       const int error = errno;
       ::close(fd_);
-      ThrowUnwritable(table, lock.string() + ": " + std::strerror(error));
+      ThrowUnwritable(table, lock.string() + ": " + text::SystemReason(error));
     }
   }
   ~WriterLock() { ::close(fd_); }
@@ -219,7 +220,7 @@ std::vector<NetworkDrive> NetworkDriveTable::Assign(const std::vector<fs::path>&
   try {
     text::ReplaceFileContents(file_, FormatTable(drives), text::LinkPolicy::Refuse);
   } catch (const std::system_error& error) {
-    ThrowUnwritable(file_, std::strerror(error.code().value()));
+    ThrowUnwritable(file_, text::SystemReason(error.code()));
   }
   return drives;
 }

@@ -55,8 +55,37 @@ std::string CutToWidth(std::string_view utf8, std::size_t columns) {
   return cut + std::string(kEllipsis);
 }
 
-std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows,
+std::string VisibleControls(std::string_view utf8) {
+  std::string shown;
+  shown.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (byte < 0x20) {
+      shown += '^';
+      shown += static_cast<char>(byte + 0x40);
+    } else if (byte == 0x7F) {
+      shown += "^?";
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      // The C1 controls (CSI among them) act on some terminals as ESC sequences do.
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "<U+00";
+      shown += kHex[next >> 4];
+      shown += kHex[next & 0x0F];
+      shown += '>';
+      ++i;
+    } else {
+      shown += utf8[i];
+    }
+  }
+  return shown;
+}
+
+std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& given,
                                       const std::vector<bool>& rightAligned) {
+  std::vector<std::vector<std::string>> rows = given;
+  for (auto& row : rows)
+    for (std::string& cell : row) cell = VisibleControls(cell);
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);

@@ -157,4 +157,18 @@ std::string Cp932ToUtf8(std::string_view cp932) {
                         bytes);
 }
 
+std::string Cp932ToUtf8Replacing(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
+  Converter converter("UTF-8", "CP932");
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  std::string_view rest = cp932;
+  while (converter.Run(rest, out) != Converter::Stop::Done) {
+    // One byte that starts no character: replaced, and the conversion goes on after it.
+    out += kUnreadableMark;
+    rest.remove_prefix(1);
+  }
+  return out;
+}
+
 }  // namespace suirei::text

@@ -31,4 +31,12 @@ std::string Utf8ToCp932WithCharRefs(std::string_view utf8);
 // CP932 -> UTF-8. Throws ETextConversion for a byte sequence that is not CP932.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// What stands for a byte that starts no CP932 character: the geta mark "〓", as Japanese
+// systems show an unreadable character (and CP932 holds it, so it can be written back).
+inline constexpr std::string_view kUnreadableMark = "〓";
+
+// CP932 -> UTF-8 for names read to be shown: each byte that starts no character becomes
+// kUnreadableMark, so one damaged name cannot hide the rows around it.
+std::string Cp932ToUtf8Replacing(std::string_view cp932);
+
 }  // namespace suirei::text

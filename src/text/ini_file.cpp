@@ -13,6 +13,7 @@
 #include "text/cp932.h"
 #include "text/replace_file.h"
 #include "text/sjis.h"
+#include "text/system_reason.h"
 
 namespace suirei::text {
 namespace {
@@ -63,7 +64,7 @@ Line ParseLine(std::string text) {
   return line;
 }
 
-std::string SystemError(int error) { return std::strerror(error); }
+std::string SystemError(int error) { return SystemReason(error); }
 
 std::string CannotRead(const std::filesystem::path& path, const std::string& reason) {
   return path.string() + " を読み込めません: " + reason;
@@ -355,7 +356,7 @@ void IniFile::UpdateFile() {
   try {
     ReplaceFileContents(impl_->path, bytes, impl_->links, impl_->durability);
   } catch (const std::system_error& e) {
-    throw EIniFileError(CannotWrite(impl_->path, e.code().message()));
+    throw EIniFileError(CannotWrite(impl_->path, SystemReason(e.code())));
   }
   impl_->stored = std::move(bytes);
   impl_->exists = true;

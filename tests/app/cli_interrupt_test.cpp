@@ -56,6 +56,9 @@ TEST(CliInterruptTest, AnInterruptEndsTheRunWithEverythingReleased) {
     EXPECT_EQ(end->exitCode, c.exitCode) << err;
     EXPECT_THAT(err, HasSubstr("処理が中断されました。"));
     EXPECT_THAT(err, Not(HasSubstr("terminate called")));
+    // A stop the user asked for is not told as a failure of the books or the file.
+    EXPECT_THAT(err, Not(HasSubstr("失敗しました")));
+    EXPECT_THAT(err, Not(HasSubstr("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ")));
     EXPECT_FALSE(fs::exists(out));
     // Stored back as a failed generation stores them (the lists added), or left as they were.
     EXPECT_THAT(install.LinkSettingsText(), ::testing::StartsWith(settings));

@@ -55,6 +55,27 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Names anyone may have typed into the list: control characters are shown, not acted on; bytes
+// that are no Shift_JIS show as "〓" in their row alone, and every other row is listed and can
+// be generated.
+TEST(CliListTest, ANameThatIsNoTextSpoilsNeitherTheTerminalNorTheOtherRows) {
+  const CliInstallation install(OfficeList());
+  install.ExecuteOnSystemDatabase(
+      "UPDATE DATALIST SET ENTTEXT = CAST(x'1B5B33316D41FF42070A43' AS VARCHAR(40) CHARACTER SET "
+      "OCTETS) WHERE REC = 9");
+  const CliResult list = install.List({"--operator", "9999"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_THAT(list.out, HasSubstr("^[[31mA〓B^G^JC"));
+  EXPECT_EQ(list.out.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+  EXPECT_EQ(Lines(list.out).size(), 8u) << "one line a row, as without the name";
+  const CliResult json = install.List({"--operator", "9999", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_THAT(json.out, HasSubstr("\\u001b[31mA〓B\\u0007\\nC"));
+  const fs::path out = install.Root() / "documents" / "out.xml";
+  const CliResult one = install.Generate({"--rec", "1", "--out", out.string(), "--operator", "9999"});
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+}
+
 TEST(CliListTest, RowsAreThoseTheSelectionShowsThisProgramInListOrder) {
   const CliInstallation install(OfficeList());
   const CliResult result = install.List({"--operator", "9999", "--json"});

@@ -92,7 +92,7 @@ TEST(CliSurvivalTest, AFullDiskUnderTheOutputKeepsTheEarlierFile) {
 
   const CliResult result = install.Generate(install.GenerateArgs(out));
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+  EXPECT_THAT(result.err, HasSubstr("ディスクの空き容量が足りません"));
   EXPECT_EQ(testkit::ReadFileBytes(out), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 2)
       << "no temporary file left beside it";
@@ -137,7 +137,7 @@ TEST(CliSurvivalTest, ADiskThatFillsDuringTheRunLeavesTheDataSetHeldAndSaysSo) {
   EXPECT_EQ(end->exitCode, 4) << err;
   EXPECT_TRUE(IsCompleteXml(out));
   EXPECT_THAT(err, HasSubstr("会計データの使用中の状態を解除できませんでした。\n" +
-                             (data / "ldacc.ini").string() + " に書き込めません: No space left"));
+                             (data / "ldacc.ini").string() + " に書き込めません: ディスクの空き容量が足りません"));
   EXPECT_THAT(err, HasSubstr("suirei-rendo-cli release --data '" + data.string() + "'"));
   EXPECT_EQ(install.InfoStatus(), "2");
   EXPECT_EQ(install.LogonEntries(), 0);

@@ -56,6 +56,7 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     const CliResult result = install.Generate(args, c.password);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr(c.message));
+    EXPECT_THAT(result.err, Not(HasSubstr("しますか？"))) << "nobody is asked on the command line";
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(install.InfoStatus(), "1") << "the data set is released";
     EXPECT_EQ(install.LogonEntries(), 0) << "the logon entry is removed";
@@ -258,6 +259,13 @@ TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
   const fs::path out = install.Root() / "documents" / "out.xml";
   const fs::path relativeData = install.DataFolder().lexically_relative(install.Root());
   const fs::path missingStore = install.Root() / "no-registry.ini";
+  // Password files as editors and mistakes leave them.
+  const fs::path bomPassword = install.Root() / "bom.txt";
+  testkit::WriteFileBytes(bomPassword, "\xEF\xBB\xBFkeiri\r\n");
+  const fs::path badPassword = install.Root() / "bad.txt";
+  testkit::WriteFileBytes(badPassword, "\xFF\xFEsecret\n");
+  const fs::path fifoPassword = install.Root() / "fifo";
+  ASSERT_EQ(::mkfifo(fifoPassword.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::vector<std::string> options;  // replace or follow the usual ones
@@ -275,6 +283,28 @@ TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
        {},
        2,
        "パスワードファイルを読み込めません: " + install.Root().string()},
+      {"a password file with a byte order mark (operator 10)",
+       {"--operator", "10", "--password-file", bomPassword.string()},
+       {},
+       0,
+       "中間ファイルが作成されました。"},
+      {"a password file that is missing",
+       {"--password-file", (install.Root() / "none.txt").string()},
+       {},
+       2,
+       "none.txt（ファイルまたはフォルダがありません）"},
+      {"a password file that is a FIFO nobody writes (never waited for)",
+       {"--password-file", fifoPassword.string()},
+       {},
+       2,
+       "fifo（通常のファイルではありません）"},
+      {"a password file that never ends", {"--password-file", "/dev/zero"}, {}, 2,
+       "/dev/zero（通常のファイルではありません）"},
+      {"a password that is not UTF-8 (not shown)",
+       {"--password-file", badPassword.string()},
+       {},
+       2,
+       "パスワードに使えない文字またはバイトが含まれています（パスワードは表示しません）。"},
       {"no registry store of the product",
        {},
        {{{"SUIREI_REGISTRY", missingStore.string()}}, {}},
@@ -293,6 +323,7 @@ TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
     const CliResult result = install.Generate(args, "", c.call);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_THAT(result.err, HasSubstr(c.message));
+    EXPECT_THAT(result.err, Not(HasSubstr("secret"))) << "a password is never shown";
     EXPECT_EQ(fs::exists(out), c.exitCode == 0);
   }
   EXPECT_EQ(install.InfoStatus(), "1");

@@ -44,5 +44,14 @@ TEST(ColumnsTest, CellsLineUpWhateverTheirWidth) {
                                      "12  A       ｽｲﾚｲ"));
 }
 
+// Names typed into the books may hold control characters: shown, never acted on, so a name
+// cannot colour the terminal, ring it or split the table's line.
+TEST(ColumnsTest, ControlCharactersInCellsAreShownNotActedOn) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "\x1b[31m赤\x07"}, {"2", "二行\n目\x7f"}, {"3", "C1\xc2\x9b"}};
+  EXPECT_THAT(AlignColumns(rows, {true, false}),
+              ::testing::ElementsAre("1  ^[[31m赤^G", "2  二行^J目^?", "3  C1<U+009B>"));
+}
+
 }  // namespace
 }  // namespace suirei::text

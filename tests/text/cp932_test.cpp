@@ -121,7 +121,10 @@ TEST(Cp932, InvalidCp932IsRefusedWithWhatCameBefore) {
       {"x\x80", "0x80", "x"},                     // never a CP932 byte
       {"\x85\x40", "0x85 0x40", ""},              // unassigned row
   };
-  for (const auto& c : cases) {
+  // For names to be shown, each byte that starts no character is replaced and the rest read.
+  const char* replaced[] = {"連動〓", "ab〓 ", "x〓", "〓@"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.offending);
     try {
       Cp932ToUtf8(c.bytes);
@@ -130,6 +133,7 @@ TEST(Cp932, InvalidCp932IsRefusedWithWhatCameBefore) {
       EXPECT_EQ(e.Offending(), c.offending);
       EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + c.before + "\""));
     }
+    EXPECT_EQ(Cp932ToUtf8Replacing(c.bytes), replaced[i]);
   }
 }
 

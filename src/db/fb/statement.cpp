@@ -506,6 +506,14 @@ std::string Statement::GetString(std::string_view name) const {
   WrongType(c, "GetString");
 }
 
+std::string Statement::GetName(std::string_view name) const {
+  const Column& c = impl_->Current(name);
+  if (impl_->NullAt(c)) return {};
+  if (c.type == SQL_TEXT || c.type == SQL_VARYING)
+    return text::Cp932ToUtf8Replacing(impl_->RawText(c));
+  return GetString(name);
+}
+
 std::int64_t Statement::GetInt64(std::string_view name) const {
   const Column& c = impl_->Current(name);
   if (c.type != SQL_INT64 || c.scale != 0) WrongType(c, "GetInt64");

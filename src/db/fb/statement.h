@@ -97,6 +97,9 @@ class Statement {
   bool HasColumn(std::string_view name) const;
   bool IsNull(std::string_view name) const;
   std::string GetString(std::string_view name) const;
+  // A name to be shown (a company's, an account's): as GetString, but a byte that starts no
+  // character becomes "〓" instead of failing the whole read.
+  std::string GetName(std::string_view name) const;
   std::int64_t GetInt64(std::string_view name) const;
   int GetInt(std::string_view name) const;  // std::out_of_range beyond int
   Money GetMoney(std::string_view name) const;
