@@ -1,5 +1,6 @@
 #include "app/data_set_open.h"
 
+#include "app/database_folder_name.h"
 #include "app/version_check.h"
 #include "db/data_infomation.h"
 #include "db/data_module.h"
@@ -41,6 +42,10 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder, const std::string&
   const std::string noData = "このフォルダには財務データがありません。\r";
   if (text::TrimZenkaku(folder).empty()) {
     user.ShowMessage(MessageKind::Warning, noData, MessageButtons::Yes);
+    return false;
+  }
+  if (const std::string refusal = RefuseDatabaseFolderName(folder); !refusal.empty()) {
+    user.ShowMessage(MessageKind::Warning, refusal, MessageButtons::Yes);
     return false;
   }
   if (dm.Sys().NetMode == 0) {

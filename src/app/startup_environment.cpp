@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/connection_ini.h"
+#include "app/database_folder_name.h"
 #include "core/ascii_case.h"
 #include "core/paths.h"
 #include "platform/folders.h"
@@ -127,6 +128,9 @@ bool RunStartupInitialisation(const TAppInfoRec& appInfo, const fs::path& appDir
     SetConnectionDefaults(env, sys);
     CreateFolders(env);
     ReadConnectionSettings(env.connectionIniPath, sys);
+    for (const std::string& folder : {env.dataDir.string(), sys.SysDir})
+      if (const std::string refusal = RefuseDatabaseFolderName(folder); !refusal.empty())
+        throw StartupFailure{InitFailure(refusal)};
     return true;
   } catch (const StartupFailure& failure) {
     user.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Yes);

@@ -157,6 +157,26 @@ std::string Cp932ToUtf8(std::string_view cp932) {
                         bytes);
 }
 
+std::optional<std::string> FirstOutsideJis0208(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::nullopt;
+  Converter converter("SHIFT_JIS", "UTF-8");
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    const std::string_view character = utf8.substr(at, length);
+    at += length;
+    if (lead < 0x80) continue;  // ASCII is the database's own
+    std::string_view rest = character;
+    std::string ignored;
+    if (converter.Run(rest, ignored) != Converter::Stop::Done) return std::string(character);
+  }
+  return std::nullopt;
+}
+
 std::string Cp932ToUtf8Replacing(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
   Converter converter("UTF-8", "CP932");

@@ -3,6 +3,7 @@
 // (Windows Shift_JIS) bytes of database connections, ini files, log files and the XML file.
 // Conversion goes through iconv "CP932"; nothing is ever replaced silently by '?'.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ std::string Utf8ToCp932WithCharRefs(std::string_view utf8);
 
 // CP932 -> UTF-8. Throws ETextConversion for a byte sequence that is not CP932.
 std::string Cp932ToUtf8(std::string_view cp932);
+
+// The first character of `utf8` that the databases' character set SJIS_0208 cannot hold (JIS X
+// 0208: no NEC or IBM extensions such as "①", "㈱", "髙", no "～" U+FF5E); nothing when every
+// character fits. ASCII always fits.
+std::optional<std::string> FirstOutsideJis0208(std::string_view utf8);
 
 // What stands for a byte that starts no CP932 character: the geta mark "〓", as Japanese
 // systems show an unreadable character (and CP932 holds it, so it can be written back).

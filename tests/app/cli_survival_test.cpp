@@ -229,6 +229,35 @@ TEST(CliSurvivalTest, DamagedSettingsFilesAreNamedAndKept) {
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+// Characters the databases cannot hold (outside JIS X 0208) in a folder's name: refused before
+// anything is opened, on every path, with the character named (never half working).
+TEST(CliSurvivalTest, FolderNamesTheDatabasesCannotHoldAreRefusedNamingTheCharacter) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"), "会計①");
+  install.UseServer(db::fb::testing::LoopbackHost());
+  const fs::path out = install.Root().parent_path() / "out.xml";
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "through a server" : "embedded");
+    auto args = install.GenerateArgs(out);
+    if (server) args.push_back("--server");
+    const CliResult result = install.Generate(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("会計データベースで扱えない文字「①」があります"));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  const CliResult listed = install.List({"--operator", "9999"});
+  EXPECT_EQ(listed.exitCode, 2);
+  EXPECT_THAT(listed.err, HasSubstr("「①」"));
+
+  const CliInstallation plain(CliInstallation::Sample("a_corporation"));
+  const fs::path copy = plain.Root() / "㈱翠嶺";
+  fs::copy(plain.DataFolder(), copy, fs::copy_options::recursive);
+  const CliResult result = plain.Generate({"--data", copy.string(), "--out", out.string(),
+                                           "--operator", "9999"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("会計データベースで扱えない文字「㈱」があります: " + copy.string()));
+  EXPECT_EQ(plain.LogonEntries(), 0);
+}
+
 TEST(CliSurvivalTest, InstallationInAFolderNamedInJapaneseWorksEmbeddedAndThroughAServer) {
   // Built by zaimudb in that folder as well.
   const CliInstallation install(CliInstallation::Sample("a_corporation"), "データ's 翠嶺");
