@@ -170,6 +170,17 @@ TEST(CliBatchTest, SoundDataSetsAreWrittenAsSingleRunsWriteThemAndTheOthersAreTo
   EXPECT_EQ(testkit::ReadFileBytes(files[2]), testkit::ReadFileBytes(documents / "single-3.xml"));
   for (const fs::path& file : files) ExpectBreakdownAddsUpToFile(file);
   EXPECT_EQ(install.LogonEntries(), 0);
+
+  // A number that names no row fails (not refused: nothing was there to refuse), as the
+  // summary and the report say.
+  const fs::path failedJson = dir / "失敗.json";
+  const CliResult failed = install.Generate(BatchArgs({"--rec", "1,99"}, dir, failedJson), kPassword);
+  EXPECT_EQ(failed.exitCode, 2);
+  std::vector<std::string> failedOutcomes;
+  for (const auto& row : nlohmann::json::parse(testkit::ReadFileBytes(failedJson)))
+    failedOutcomes.push_back(row["outcome"].get<std::string>() + " " +
+                             row["outcomeText"].get<std::string>());
+  EXPECT_THAT(failedOutcomes, ElementsAre("written 作成", "failed 失敗"));
 }
 
 // The report may not take the name of a file the same batch writes: refused before any data

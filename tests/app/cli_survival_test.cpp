@@ -158,8 +158,12 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
   const std::string settings = install.LinkSettingsText();
   const fs::path out = install.Root() / "documents" / "killed.xml";
   // From before the logon to after the file is written: a run takes about a tenth of a second.
+  // Kills that land while the data set is held are the ones that matter: on a loaded machine a
+  // run is slower and they come later, so the delays go on until enough of them have landed.
+  constexpr int kHeldKillsWanted = 3;
   int heldWhenKilled = 0;
-  for (int delay = 0; delay <= 150; delay += 6) {
+  for (int delay = 0; delay <= 150 || (heldWhenKilled < kHeldKillsWanted && delay <= 3000);
+       delay += delay <= 150 ? 6 : 50) {
     SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
     fs::remove(out);
     // The engine's shared trace memory has a mutex that a process killed while holding it
@@ -184,6 +188,7 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
     }
   }
   RecordProperty("killed while holding the data set", heldWhenKilled);
+  EXPECT_GE(heldWhenKilled, kHeldKillsWanted) << "no kill landed while the data set was held";
   fs::remove(out);
   const CliResult after = install.Generate(install.GenerateArgs(out));
   ASSERT_EQ(after.exitCode, 0) << after.err;

@@ -254,6 +254,21 @@ TEST(CliTest, OutputsThatAreNotIntermediateFilesAreRefusedAndLeftAsTheyWere) {
   EXPECT_EQ(install.LogonEntries(), 0);
 }
 
+// An installation reached through a symbolic link (a relocated or mounted data area): a file
+// named by its real path inside the data folder is inside it all the same.
+TEST(CliTest, TheInstallationsFoldersAreProtectedWhicheverWayTheyAreReached) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path link = install.Root().parent_path() / "linked-appdata";
+  fs::create_directory_symlink(install.Layout().commonAppData, link);
+  const fs::path inside = install.DataFolder() / "overview.xml";
+  auto args = install.GenerateArgs(inside);
+  const CliResult result =
+      install.Generate(args, "", CliCall{{{"SUIREI_COMMON_APPDATA", link.string()}}, {}});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("会計データやシステムのフォルダには中間ファイルを作成できません"));
+  EXPECT_FALSE(fs::exists(inside));
+}
+
 TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path out = install.Root() / "documents" / "out.xml";

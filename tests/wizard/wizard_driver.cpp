@@ -218,6 +218,8 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
   if (page == "page1" && step == 0) {
     Shot(form, "run_page1");
     if (script_ == "cancel") return Post(cancel());
+    // The window's close box, as the window manager delivers it.
+    if (script_ == "close") return Post([&form] { form.close(); });
     if (script_ != "hold") return Post(next());
   }
   if (page == "page1" && script_ == "hold") {

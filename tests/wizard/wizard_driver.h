@@ -5,17 +5,20 @@
 //
 // What it does comes from the environment, so that a test (or the test parent) can start it like
 // the program itself:
-//   SUIREI_DRIVE_SCRIPT   finish | back | fail | cancel | nologon | refuse | hold | answer
+//   SUIREI_DRIVE_SCRIPT   finish | back | fail | cancel | close | nologon | refuse | hold |
+//                         holdopen | answer
 //       finish: log on, choose the data set, the period and the tax, a file, and finish
 //       fail:   as finish, but the folder of the file is made to refuse new files on the
 //               summary page, after the file page was left
 //       back:   as finish, but from the summary back to the data page once, choosing the data
 //               set, the conditions and the file again
 //       cancel: log on and cancel on the first page
+//       close:  log on and close the window (its close box) on the first page
 //       nologon: cancel the logon
 //       refuse: log on, choose the data set, answer the question about it with Cancel, then
 //               leave the selection and cancel the wizard
 //       hold:   log on and stay on the first page until SUIREI_DRIVE_RELEASE exists, then cancel
+//       holdopen: as finish up to the period page (the data set open), and stay there
 //       answer: only answer message boxes (a program that should never reach its window)
 //   SUIREI_DRIVE_LOG      file the driver appends its lines to (UTF-8)
 //   SUIREI_DRIVE_SHOTS    folder for the screenshots (none when unset)

@@ -228,7 +228,10 @@ TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
     const char* script;
     int returnCode;
   };
-  const Case cases[] = {{"finish", kWritten}, {"cancel", kCancelled}, {"nologon", kNotStarted}};
+  const Case cases[] = {{"finish", kWritten},
+                        {"cancel", kCancelled},
+                        {"close", kCancelled},
+                        {"nologon", kNotStarted}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const fs::path out = Scratch() / (std::string(c.script) + " 親.xml");
