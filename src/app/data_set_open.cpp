@@ -75,8 +75,10 @@ bool AcceptDataFolder(db::TDM& dm, const std::string& folder, const std::string&
   return false;
 }
 
-TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
-                           const std::filesystem::path& workingFile) {
+namespace {
+
+TOpenedDataSet OpenDataSetSteps(db::TDM& dm, const std::string& folder,
+                                const std::filesystem::path& workingFile) {
   TOpenedDataSet opened;
   dm.Sys().DataDir = folder;
   opened.databaseOpen = dm.fnAccDatConnected(dm.Sys().HostName, folder, true);
@@ -108,6 +110,35 @@ TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
   }
   link::LoadLinkSettingsText(dm, workingFile);
   opened.selected = true;
+  return opened;
+}
+
+// After an opening that failed on the engine's word that the file is damaged: released, then
+// validated, which marks it damaged in the list and its information file as the connection's
+// own damage check does. Answers whether it did.
+bool CheckDamageSeen(db::TDM& dm, const std::string& folder, TOpenedDataSet& opened) {
+  if (!dm.TakeDamageSeen()) return false;
+  if (dm.HasUserDatabaseParams()) dm.fnAccDatDisconnect(folder, true, false);
+  opened.databaseOpen = false;
+  // Not quiet: the verdict is what the user needs to read among the failed reads' reports.
+  dm.CheckDataBroken(dm.Sys().HostName, folder, false, false);
+  return true;
+}
+
+}  // namespace
+
+TOpenedDataSet OpenDataSet(db::TDM& dm, const std::string& folder,
+                           const std::filesystem::path& workingFile) {
+  dm.TakeDamageSeen();
+  TOpenedDataSet opened;
+  try {
+    opened = OpenDataSetSteps(dm, folder, workingFile);
+  } catch (...) {
+    CheckDamageSeen(dm, folder, opened);
+    throw;
+  }
+  // A damaged data set is not chosen again in the same breath.
+  if (!opened.selected && CheckDamageSeen(dm, folder, opened)) opened.chooseAgain = false;
   return opened;
 }
 

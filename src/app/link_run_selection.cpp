@@ -49,7 +49,18 @@ TLinkRun::TPass TLinkRun::OpenChosen(const std::string& folder, const std::strin
       return TPass::Again;
     }
   }
-  const TOpenedDataSet opened = OpenDataSet(dm_, folder, workingFile_);
+  TOpenedDataSet opened;
+  try {
+    opened = OpenDataSet(dm_, folder, workingFile_);
+  } catch (const std::exception& error) {
+    // A damaged database can fail any read of the opening (the link settings ...): told as the
+    // command line tells it, and nothing of the data set stays open or marked in use.
+    dm_.User().ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+    databaseOpen_ = dm_.HasUserDatabaseParams();
+    folder_ = folder;
+    ReleaseDataSet();
+    return TPass::GiveUp;
+  }
   databaseOpen_ = opened.databaseOpen;
   if (databaseOpen_) folder_ = folder;
   if (opened.selected) return TPass::Opened;
@@ -58,6 +69,12 @@ TLinkRun::TPass TLinkRun::OpenChosen(const std::string& folder, const std::strin
     if (databaseOpen_) dm_.fnAccDatDisconnect(folder, true, false);
     databaseOpen_ = false;
     return TPass::GiveUp;
+  }
+  // Asked to choose again: what was opened of this one is released first, or choosing it again
+  // would find it "in use" by this very run.
+  if (databaseOpen_) {
+    dm_.fnAccDatDisconnect(folder, true, false);
+    databaseOpen_ = false;
   }
   if (sharedDataListCnt_ > 0) SendSharedDataSet(dm_, sharedDataListCnt_, folder);
   return TPass::Again;

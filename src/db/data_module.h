@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acc/era.h"
@@ -138,6 +139,10 @@ class TDM {
 
   // Verification of a user database.
   int CheckDataBroken(const std::string& host, const std::string& folder, bool quiet, bool force);
+  // Whether the engine reported a damaged file (fb::WorthAValidation) since the last call (reported errors included,
+  // which the operations handle themselves): an opening that failed on one is checked.
+  void NoteDamageSeen() { damageSeen_ = true; }
+  bool TakeDamageSeen() { return std::exchange(damageSeen_, false); }
   // protocol 0 TCP (on `host`), 3 local.
   bool ValidateUserDatabase(int protocol, const std::string& host, const std::string& path);
 
@@ -190,6 +195,7 @@ class TDM {
   int syoriMode_ = 0;
   std::string syoriParameters_;
   bool syoriPending_ = false;
+  bool damageSeen_ = false;
 };
 
 // Data type and code system names; throw std::runtime_error with the product's refusal text

@@ -73,7 +73,7 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
     // Only the engine's word that the file is damaged is worth a validation; a path, a
     // network, a permission or a lock that failed leaves a sound file that must not end up
     // marked damaged.
-    if (fb::IsDamageError(e)) CheckDataBroken(dataHost, dataFolder, true, false);
+    if (fb::WorthAValidation(e)) CheckDataBroken(dataHost, dataFolder, true, false);
   } catch (const std::exception& e) {
     Report(e, "TDM.fnAccDatConnected", kDatConnectMessage, false);
     DisconnectQuietly(IBDatabaseDAT);

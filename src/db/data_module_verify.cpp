@@ -26,10 +26,11 @@ bool TDM::ValidateUserDatabase(int protocol, const std::string& host, const std:
     for (const std::string& line : service.ValidateFull(path))
       if (!line.empty()) sound = false;
   } catch (const fb::FbError& e) {
-    // Damage may end the service with an error instead of lines. Any other failure (the file
-    // held by another process, no such file, a name the engine could not read, no server)
-    // means the validation did not run: nothing is known against the file.
-    return !fb::IsDamageError(e);
+    // Damage may end the service with an error instead of lines, a file cut short with a read
+    // error. Any other failure (the file held by another process, no such file, a name the
+    // engine could not read, no server) means the validation did not run: nothing is known
+    // against the file.
+    return !fb::WorthAValidation(e);
   } catch (const std::exception&) {
     // A reply this program could not read says nothing about the file either.
     return true;

@@ -95,6 +95,7 @@ void WriteErrorReport(const TDMSettings& settings, const std::vector<std::string
 void ErrFbAccess(TDM& dm, const fb::FbError& error, const std::string& context,
                  const std::string& message, bool reconnect) {
   TSysInfo& sys = dm.Sys();
+  if (fb::WorthAValidation(error)) dm.NoteDamageSeen();
   if (sys.FatalDbError) return;
   const long status = error.StatusCode();
   const std::string description = FbErrorDescription(status, error.SqlCode());

@@ -52,6 +52,26 @@ void DamageFile(const fs::path& file) {
   io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
+void DamageDatabase(const fs::path& file, Damage kind) {
+  const auto size = fs::file_size(file);
+  switch (kind) {
+    case Damage::MiddlePage:
+      DamageFile(file);
+      return;
+    case Damage::Truncated:
+      fs::resize_file(file, size / 2);
+      return;
+    case Damage::Header:
+    case Damage::Zeroed: {
+      std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+      const std::string bytes(kind == Damage::Header ? 1024 : size,
+                              kind == Damage::Header ? '\x5A' : '\0');
+      io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return;
+    }
+  }
+}
+
 nlohmann::json CliInstallation::Sample(const std::string& name) {
   std::ifstream in(fs::path(SUIREI_ZAIMUDB_DIR) / "samples" / (name + ".json"));
   return nlohmann::json::parse(in);

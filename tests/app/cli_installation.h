@@ -43,6 +43,11 @@ int CountRows(const std::filesystem::path& database, const std::string& table);
 // Overwrites 16 KiB inside the file, about a third of the way in: a damaged database.
 void DamageFile(const std::filesystem::path& file);
 
+// The kinds of damage a database file meets: its header overwritten, a page in the middle, the
+// file cut to half its length, every byte zero.
+enum class Damage { Header, MiddlePage, Truncated, Zeroed };
+void DamageDatabase(const std::filesystem::path& file, Damage kind);
+
 class CliInstallation {
  public:
   // A description of zaimudb's samples ("a_corporation" ...).

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 bool IsCompleteXml(const fs::path& file) {
   return testkit::RunCommand("xmllint --noout " + testkit::ShellQuoted(file.string()) + " 2>&1")
@@ -194,6 +195,33 @@ TEST(CliSurvivalTest, AKillAtAnyMomentLeavesTheFileCompleteOrAbsentAndTheBooksAs
   ASSERT_EQ(after.exitCode, 0) << after.err;
   EXPECT_EQ(testkit::ReadFileBytes(out), expected) << "the books are as they were";
   EXPECT_EQ(install.LogonEntries(), 0) << "the killed runs' logon entries are gone";
+}
+
+// Every kind of damage to the user database gets one verdict: the run refused with the damage
+// told, the data set marked damaged, nothing left held.
+TEST(CliSurvivalTest, EveryKindOfDamageIsToldAndMarked) {
+  struct Case {
+    Damage kind;
+    const char* status;  // of the information file afterwards
+  } cases[] = {{Damage::Header, "10"},
+               {Damage::MiddlePage, "10"},
+               // The engine reports a file cut short as an I/O error, never as damage: told,
+               // released, not marked.
+               {Damage::Truncated, "1"},
+               {Damage::Zeroed, "10"}};
+  for (const auto& [kind, status] : cases) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const CliInstallation install(CliInstallation::Sample("a_corporation"));
+    DamageDatabase(install.DataFolder() / "ldacc.fdb", kind);
+    const fs::path out = install.Root() / "documents" / "out.xml";
+    const CliResult result = install.Generate(install.GenerateArgs(out));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("破損"));
+    EXPECT_THAT(result.err, Not(HasSubstr("前回、異常終了した場合は"))) << "never \"in use\"";
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(install.InfoStatus(), status) << result.err;
+    EXPECT_EQ(install.LogonEntries(), 0);
+  }
 }
 
 TEST(CliSurvivalTest, SqlInTheOperatorCodeIsOnlyAWrongCode) {

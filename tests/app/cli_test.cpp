@@ -58,7 +58,8 @@ TEST(CliTest, RefusalsTellWhyWriteNothingAndLeaveNothingHeld) {
     EXPECT_THAT(result.err, HasSubstr(c.message));
     EXPECT_THAT(result.err, Not(HasSubstr("しますか？"))) << "nobody is asked on the command line";
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_EQ(install.InfoStatus(), "1") << "the data set is released";
+    // Released; a damaged one marked damaged, as the engine's damage reports mark it.
+    EXPECT_EQ(install.InfoStatus(), c.damaged ? "10" : "1");
     EXPECT_EQ(install.LogonEntries(), 0) << "the logon entry is removed";
   }
 }

@@ -423,6 +423,25 @@ TEST_F(WizardRunTest, WithoutADisplayTheWizardSaysSo) {
   EXPECT_THAT(run.output, ::testing::Not(HasSubstr("qt.qpa")));
 }
 
+// A data set whose database is damaged, chosen in the wizard: the same verdict as the command
+// line's (marked damaged, the damage told), never "in use" by the user's own run, and nothing
+// left held.
+TEST_F(WizardRunTest, ADamagedDataSetIsToldAndMarkedAsTheCommandLineMarksIt) {
+  using suirei::testing::Damage;
+  for (const Damage kind : {Damage::MiddlePage, Damage::Header}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    install_.reset();
+    suirei::testing::DamageDatabase(Install().DataFolder() / "ldacc.fdb", kind);
+    const RunResult run = Run({.script = "refuse"});
+    EXPECT_EQ(run.exitStatus, kCancelled) << ::testing::PrintToString(run.log);
+    EXPECT_THAT(Told(run), Contains(HasSubstr("破損")));
+    EXPECT_THAT(Told(run), ::testing::Not(Contains(HasSubstr("前回、異常終了した場合は"))))
+        << "never \"in use\" by this very run";
+    EXPECT_EQ(Install().InfoStatus(), "10");
+    EXPECT_EQ(Install().LogonEntries(), 0);
+  }
+}
+
 // A launch argument the program cannot use (two arguments; a field that is not a number): the
 // program says so and ends before its window, with a status that is not a success.
 TEST_F(WizardRunTest, ABadLaunchArgumentEndsTheProgramWithoutAWindow) {

@@ -18,6 +18,10 @@ bool FbError::Has(long code) const {
   return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
+bool WorthAValidation(const FbError& error) {
+  return IsDamageError(error) || error.Has(isc_io_read_err);
+}
+
 bool IsDamageError(const FbError& error) {
   static constexpr long kDamageCodes[] = {
       isc_bad_db_format,  // the file is not a valid database

@@ -43,6 +43,11 @@ class FbError : public std::runtime_error {
 // refused until someone repaired what was never broken.
 bool IsDamageError(const FbError& error);
 
+// Worth a validation of the file: the engine's damage reports, and a read that failed on a file
+// that opened (a file cut short reads as an I/O error: "File size is less than expected"). The
+// validation, not this, decides whether the file is marked damaged.
+bool WorthAValidation(const FbError& error);
+
 // Well-known status codes.
 inline constexpr long kIscArithmeticException = 335544321;  // arith_except
 inline constexpr long kIscInternalConsistency = 335544333;  // bug_check
