@@ -8,11 +8,15 @@
 //                   corrected and deleted entries (the information file's summary), the total
 //                   lines, the trial balance, prior years and budget, the assignments and the
 //                   link settings, read and stored back
-//   ratio           generation / bare
+//   ratio           generation / bare, the median of the runs' own ratios with their range
 //   cpu ratio       the same in processor time of this process (every thread): steadier than
 //                   the wall clock while other work shares the machine
 //   count ms        of the bare figure: the count of corrected and deleted entries alone
 //   cold start ms   suirei-rendo-cli as a new process, from exec to the written file
+//
+// The largest set is measured twice: as zaimudb builds it, and without the index on SIWAKE.DELFLG,
+// which a product's real database may not have (the count of corrected and deleted entries then
+// reads the whole journal, on both sides).
 //
 //   generate_bench [--work DIR] [--runs N] [--entries N,N,...]
 
@@ -29,6 +33,8 @@
 #include <sstream>
 
 #include "app/cli_generate.h"
+#include "db/fb/attachment.h"
+#include "db/fb/transaction.h"
 #include "bare_statements.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
@@ -44,19 +50,41 @@ struct DataSet {
   std::function<zaimudb::Json()> describe;
   int rec = 1;
   bool medical = false;
+  bool withoutDelflgIndex = false;
 };
+
+// A median with the range it came from.
+struct Spread {
+  double median, low, high;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+  return {Median(values), *std::min_element(values.begin(), values.end()),
+          *std::max_element(values.begin(), values.end())};
+}
 
 // The figures of one data set.
 struct Figures {
   double generation, bare, count, cold;
-  double generationCpu, bareCpu;
+  Spread ratio, cpuRatio;
 };
+
+void DropDelflgIndex(const fs::path& database) {
+  db::fb::Attachment attachment;
+  attachment.Connect(database.string(), {"LEDORA", "qandix"});
+  db::fb::Transaction transaction(attachment);
+  transaction.Start();
+  attachment.ExecuteImmediate(transaction, "DROP INDEX IX_SIWAKE_DELFLG");
+  transaction.Commit();
+}
 
 Figures Measure(const DataSet& set, const fs::path& work, int runs) {
   const fs::path target = work / ("generate-" + set.name);
   if (!fs::exists(target)) {
     std::cerr << "building " << set.name << " ...\n";
     zaimudb::BuildInstallation(set.describe(), target);
+    if (set.withoutDelflgIndex)
+      DropDelflgIndex(zaimudb::InstallationLayout(target).DataFolder(set.rec) / "ldacc.fdb");
   }
   const zaimudb::InstallationLayout layout(target);
   const fs::path folder = layout.DataFolder(set.rec);
@@ -73,7 +101,7 @@ Figures Measure(const DataSet& set, const fs::path& work, int runs) {
   };
   generate();  // warms the engine's cache
   // Generation and bare statements alternate, so that a change of the machine's load meets both.
-  std::vector<double> generations, bares, generationCpus, bareCpus;
+  std::vector<double> generations, bares, ratios, cpuRatios;
   for (int i = 0; i < runs; ++i) {
     const Sample g = Once(generate);
     const Sample b = Once([&] {
@@ -81,9 +109,11 @@ Figures Measure(const DataSet& set, const fs::path& work, int runs) {
       BareDataSetStatements(folder, medical);
     });
     generations.push_back(g.wall);
-    generationCpus.push_back(g.cpu);
     bares.push_back(b.wall);
-    bareCpus.push_back(b.cpu);
+    ratios.push_back(g.wall / b.wall);
+    cpuRatios.push_back(g.cpu / b.cpu);
+    std::fprintf(stderr, "%s run %d: generation %.0f ms, bare %.0f ms, cpu ratio %.2f\n",
+                 set.name.c_str(), i + 1, g.wall, b.wall, cpuRatios.back());
   }
   const std::string command = std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli generate --data '" +
                               options.dataFolder + "' --out '" + options.outFile +
@@ -91,8 +121,8 @@ Figures Measure(const DataSet& set, const fs::path& work, int runs) {
   const double cold = MedianMs(runs, [&] {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cold start failed");
   });
-  return {Median(generations), Median(bares),          ChangedEntriesCountMs(runs, folder),
-          cold,                Median(generationCpus), Median(bareCpus)};
+  return {Median(generations), Median(bares), ChangedEntriesCountMs(runs, folder), cold,
+          SpreadOf(ratios), SpreadOf(cpuRatios)};
 }
 
 }  // namespace
@@ -100,7 +130,7 @@ Figures Measure(const DataSet& set, const fs::path& work, int runs) {
 int main(int argc, char** argv) {
   CLI::App app{"Measures one generation end to end on sample (a) and large synthetic sets."};
   std::string work = SUIREI_BENCH_WORK_DIR;
-  int runs = 3;
+  int runs = 5;
   std::vector<int> entries{20000, 200000, 1000000};
   app.add_option("--work", work,
                  "folder for the built installations (empty it after changing zaimudb)")
@@ -123,13 +153,22 @@ int main(int argc, char** argv) {
       sets.push_back(
           {"synth-" + std::to_string(n), [synth] { return zaimudb::Synthesize(synth); }});
     }
-    std::printf("%-16s %14s %11s %7s %10s %9s %14s\n", "data set", "generation ms", "bare db ms",
-                "ratio", "cpu ratio", "count ms", "cold start ms");
+    if (!entries.empty()) {
+      zaimudb::SynthOptions synth;
+      synth.entries = *std::max_element(entries.begin(), entries.end());
+      DataSet bare{"synth-" + std::to_string(synth.entries) + "-noidx",
+                   [synth] { return zaimudb::Synthesize(synth); }};
+      bare.withoutDelflgIndex = true;
+      sets.push_back(bare);
+    }
+    std::printf("%-20s %14s %11s %17s %17s %9s %14s\n", "data set", "generation ms",
+                "bare db ms", "ratio (range)", "cpu ratio (range)", "count ms", "cold start ms");
     for (const DataSet& set : sets) {
       const Figures f = Measure(set, work, runs);
-      std::printf("%-16s %14.1f %11.1f %7.2f %10.2f %9.1f %14.1f\n", set.name.c_str(),
-                  f.generation, f.bare, f.generation / f.bare, f.generationCpu / f.bareCpu,
-                  f.count, f.cold);
+      std::printf("%-20s %14.1f %11.1f %5.2f (%.2f-%.2f) %5.2f (%.2f-%.2f) %9.1f %14.1f\n",
+                  set.name.c_str(), f.generation, f.bare, f.ratio.median, f.ratio.low,
+                  f.ratio.high, f.cpuRatio.median, f.cpuRatio.low, f.cpuRatio.high, f.count,
+                  f.cold);
       std::fflush(stdout);
     }
   } catch (const std::exception& error) {
