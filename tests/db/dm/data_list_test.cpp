@@ -89,6 +89,48 @@ struct SortCase {
   std::vector<int> recs;
 };
 
+// Rows 1 and 2 alike in every sort key but the folder, row 3 after them in each: the rows with
+// equal keys keep the order of their numbers, reversed in a descending sort.
+constexpr const char* kTiedDescription = R"({
+  "list_rows": {
+    "DATALIST": {
+      "columns": ["REC", "ENTTEXT", "NENDO", "KISHU", "KIMATU", "PASNAME", "VER_MAJOR",
+                  "VER_MINOR1", "VER_MINOR2", "DATACODE"],
+      "rows": [
+        [1, "同名", 12, "2024-04-01", "2025-03-31", "{SYSDIR}/0001", 8, 0, 0, "C1"],
+        [2, "同名", 12, "2024-04-01", "2025-03-31", "{SYSDIR}/0002", 8, 0, 0, "C1"],
+        [3, "後名", 13, "2025-04-01", "2026-03-31", "{SYSDIR}/0003", 9, 0, 0, "C2"]
+      ]
+    }
+  }
+})";
+
+class TiedDataListTest : public DmTest {
+ protected:
+  void SetUp() override {
+    OpenDescription("tied-list", kTiedDescription);
+    ASSERT_TRUE(dm_->fnAccDefConnected("", true));
+  }
+};
+
+TEST_F(TiedDataListTest, RowsWithEqualKeysFollowTheirNumbersInEitherDirection) {
+  TDataSentakuListCtl list(*dm_);
+  for (int kind = 1; kind <= 7; ++kind) {
+    for (const bool descending : {false, true}) {
+      ASSERT_TRUE(list.Execute(false, kind, "", descending));
+      std::vector<int> recs;
+      for (const auto& row : list.Rows()) recs.push_back(row.REC);
+      const std::vector<int> expected =
+          descending ? std::vector<int>{3, 2, 1} : std::vector<int>{1, 2, 3};
+      // "後名" sorts before "同名" by its bytes: the name order puts row 3 first.
+      const std::vector<int> byName = descending ? std::vector<int>{2, 1, 3}
+                                                 : std::vector<int>{3, 1, 2};
+      EXPECT_EQ(recs, kind == 2 ? byName : expected)
+          << "sort kind " << kind << (descending ? " desc" : "");
+    }
+  }
+}
+
 TEST_F(DataListTest, EverySortKindGivesItsOrderWithFreeRowsAfterNamedOnes) {
   const std::vector<SortCase> cases = {
       {1, false, {1, 2, 3, 4, 5, 6}},  {1, true, {6, 5, 4, 3, 2, 1}},
