@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "support/testkit.h"
 
@@ -80,6 +85,30 @@ TEST(DataSetCopyTest, AFailedCopyLeavesEveryEarlierFileAsItWas) {
   EXPECT_EQ(ReadFileBytes(to / "ldacc.fdb"), "earlier database");
   EXPECT_EQ(ReadFileBytes(to / "ldacc.ini"), "earlier information");
   EXPECT_THAT(Names(to), ::testing::ElementsAre("ldacc.fdb", "ldacc.ini")) << "no temporary file";
+}
+
+// A source written to while it is copied (the accounting product at work on a shared copy):
+// the copy read back differs from it, and nothing replaces the target.
+TEST(DataSetCopyTest, ASourceThatChangesDuringTheCopyReplacesNothing) {
+  testkit::ScratchDir scratch;
+  const fs::path from = scratch / "sv0001";
+  WriteFileBytes(from / "ldacc.fdb", RandomBytes(32 << 20));
+  const fs::path to = scratch / "0001";
+  WriteFileBytes(to / "ldacc.fdb", "earlier database");
+  std::atomic<bool> copying{true};
+  std::thread writer([&] {
+    const int fd = ::open((from / "ldacc.fdb").c_str(), O_WRONLY);
+    const off_t size = static_cast<off_t>(fs::file_size(from / "ldacc.fdb"));
+    for (std::uint64_t n = 0; copying; ++n)
+      for (const off_t at : {off_t{0}, size / 2, size - 8})
+        (void)::pwrite(fd, &n, sizeof n, at);
+    ::close(fd);
+  });
+  EXPECT_THROW(CopyDataSetFiles(from, to, "ldacc.fdb"), std::system_error);
+  copying = false;
+  writer.join();
+  EXPECT_EQ(ReadFileBytes(to / "ldacc.fdb"), "earlier database");
+  EXPECT_THAT(Names(to), ::testing::ElementsAre("ldacc.fdb")) << "no temporary file";
 }
 
 }  // namespace
