@@ -81,6 +81,26 @@ TEST(CliLargeChartTest, AThousandAccountsMoreLeaveEveryFigureAsItWas) {
   ExpectBreakdownAddsUpToFile(out);
 }
 
+// An account's name whose bytes are no Shift_JIS (typed in by a tool of someone else's): the
+// generation goes on, every figure as before, and the breakdown shows the name with "〓".
+TEST(CliLargeChartTest, AnUnreadableAccountNameStopsNothing) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  install.ExecuteOnUserDatabase(
+      "UPDATE KAMOKUMST SET KNAME = CAST(x'9484FF8FE3' AS VARCHAR(14) CHARACTER SET OCTETS) "
+      "WHERE KCODE = '411'");
+  const fs::path out = install.Root() / "documents" / "unreadable.xml";
+  auto args = install.GenerateArgs(out);
+  args.insert(args.end(), {"--tax", "included", "--breakdown"});
+  const CliResult result = install.Generate(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(testkit::ReadFileBytes(out) ==
+              testkit::ReadFileBytes(fs::path(SUIREI_REFERENCE_DIR) /
+                                     "a_whole_year_tax_included.xml"));
+  const std::string csv =
+      testkit::ReadFileBytes(out.parent_path() / (out.stem().string() + "_内訳.csv"));
+  EXPECT_NE(csv.find(",411,売〓上"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Samples, CliReferenceTest,
     ::testing::Values(

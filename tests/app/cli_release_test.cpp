@@ -121,6 +121,13 @@ TEST(CliReleaseTest, ADataSetWithoutAMarkHasNothingToClear) {
     EXPECT_THAT(result.err, HasSubstr("このデータは使用中ではありません。"));
     EXPECT_EQ(fs::exists(info), withInformationFile) << "nothing written";
   }
+  // No folder, or a folder without a data set: said in the system's words, the folder named.
+  const CliResult empty = install.Release({"--data", ""});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_EQ(empty.err, "--data に会計データのフォルダを指定して下さい。\n");
+  const CliResult noData = install.Release({"--data", install.Root().string()});
+  EXPECT_EQ(noData.exitCode, 2);
+  EXPECT_THAT(noData.err, HasSubstr("このフォルダには財務データがありません。\n" + install.Root().string()));
 }
 
 }  // namespace

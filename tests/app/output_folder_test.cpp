@@ -39,10 +39,14 @@ TEST(OutputFolderTest, OnlyAnExistingFolderOutsideTheInstallationTakesTheFiles) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string refusal = RefuseOutputFolder(c.folder, {installation});
-    if (*c.refusal == '\0')
+    if (*c.refusal == '\0') {
       EXPECT_EQ(refusal, "");
-    else
+    } else {
       EXPECT_THAT(refusal, HasSubstr(c.refusal));
+      // Which protected folder it lies in, so the user knows which rule refused it.
+      if (c.refusal == kInstallation)
+        EXPECT_THAT(refusal, HasSubstr("（このフォルダの中です: " + installation.string() + "）"));
+    }
   }
 }
 
