@@ -43,6 +43,18 @@ const char* const kEndlessLogon =
     "APPVERSION INTEGER, PASWORD VARCHAR(16)) RETURNS (NUM INTEGER, LOGINCODE INTEGER, "
     "JOBLEVEL INTEGER) AS DECLARE X BIGINT = 0; BEGIN WHILE (1 = 1) DO X = X + 1; SUSPEND; END";
 
+// The same, first making the folder `marker` through the system database's file procedures
+// (where the engine has their module): the logon is seen from outside once it runs.
+std::string EndlessLogonLeaving(const fs::path& marker) {
+  std::string quoted;
+  for (const char c : marker.string()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return "ALTER PROCEDURE LOGONUSERTEST (PCNAME VARCHAR(200), GROUPID INTEGER, OPCODE INTEGER, "
+         "APPVERSION INTEGER, PASWORD VARCHAR(16)) RETURNS (NUM INTEGER, LOGINCODE INTEGER, "
+         "JOBLEVEL INTEGER) AS DECLARE X BIGINT = 0; DECLARE W INTEGER; BEGIN "
+         "SELECT WBOOL FROM DIRECTORYTEST('MKDIR', '" + quoted + "') INTO :W; "
+         "WHILE (1 = 1) DO X = X + 1; SUSPEND; END";
+}
+
 }  // namespace
 
 void DamageFile(const fs::path& file) {
@@ -135,7 +147,17 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
                                                            RunMoment moment) const {
   using namespace std::chrono_literals;
   if (moment == RunMoment::Computation) ExecuteOnUserDatabase(kEndlessComputation);
-  if (moment == RunMoment::Logon || moment == RunMoment::Start)
+  const fs::path logonMarker = scratch_.path() / "logon-running";
+  bool logonVisible = false;
+  if (moment == RunMoment::Logon) {
+    try {
+      ExecuteOnSystemDatabase(EndlessLogonLeaving(logonMarker));
+      logonVisible = true;
+    } catch (const std::exception&) {
+      // No file procedures in this engine: the moment is reached by waiting instead.
+    }
+  }
+  if (moment == RunMoment::Start || (moment == RunMoment::Logon && !logonVisible))
     ExecuteOnSystemDatabase(kEndlessLogon);
   auto process = Start(args, moment == RunMoment::SummaryOnFullPipe ? StdoutKind::FullPipe
                                                                     : StdoutKind::File);
@@ -152,8 +174,10 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
     case RunMoment::Start:
       // The program blocks the signals before it starts its first thread.
       reached = process->WaitUntil([&] { return process->Threads() >= 2; }, 20s);
-      // Nothing shows the logon from outside; a signal that comes earlier cancels it as well.
-      if (moment == RunMoment::Logon) std::this_thread::sleep_for(1s);
+      if (moment == RunMoment::Logon && logonVisible)
+        reached = process->WaitUntil([&] { return fs::is_directory(logonMarker); }, 20s);
+      else if (moment == RunMoment::Logon)
+        std::this_thread::sleep_for(1s);  // a signal that comes earlier cancels it as well
       break;
     case RunMoment::SummaryOnFullPipe:
       // Marked in use at the opening, just before the summary that then waits for ever.
