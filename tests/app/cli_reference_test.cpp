@@ -57,6 +57,18 @@ TEST_P(CliReferenceTest, FileIsTheReviewedOne) {
   }
 }
 
+// Generates data set 1 tax included with its breakdown into `out`, which must then be the
+// reviewed file of sample (a).
+void ExpectTheReviewedFileOfSampleA(const CliInstallation& install, const fs::path& out) {
+  auto args = install.GenerateArgs(out);
+  args.insert(args.end(), {"--tax", "included", "--breakdown"});
+  const CliResult result = install.Generate(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(testkit::ReadFileBytes(out) ==
+              testkit::ReadFileBytes(fs::path(SUIREI_REFERENCE_DIR) /
+                                     "a_whole_year_tax_included.xml"));
+}
+
 // A chart of accounts far longer than the layout's table (1,000 more accounts, placed before
 // the books' own ones in statement order, and 300 more auxiliary accounts of a bank account),
 // all without entries: every figure stays what it is, so the file is the reviewed one.
@@ -71,13 +83,7 @@ TEST(CliLargeChartTest, AThousandAccountsMoreLeaveEveryFigureAsItWas) {
     set["aux_accounts"]["rows"].push_back({"113", std::to_string(100 + i), "支店" + std::to_string(i)});
   const CliInstallation install(description);
   const fs::path out = install.Root() / "documents" / "large.xml";
-  auto args = install.GenerateArgs(out);
-  args.insert(args.end(), {"--tax", "included", "--breakdown"});
-  const CliResult result = install.Generate(args);
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_TRUE(testkit::ReadFileBytes(out) ==
-              testkit::ReadFileBytes(fs::path(SUIREI_REFERENCE_DIR) /
-                                     "a_whole_year_tax_included.xml"));
+  ExpectTheReviewedFileOfSampleA(install, out);
   ExpectBreakdownAddsUpToFile(out);
 }
 
@@ -89,13 +95,7 @@ TEST(CliLargeChartTest, AnUnreadableAccountNameStopsNothing) {
       "UPDATE KAMOKUMST SET KNAME = CAST(x'9484FF8FE3' AS VARCHAR(14) CHARACTER SET OCTETS) "
       "WHERE KCODE = '411'");
   const fs::path out = install.Root() / "documents" / "unreadable.xml";
-  auto args = install.GenerateArgs(out);
-  args.insert(args.end(), {"--tax", "included", "--breakdown"});
-  const CliResult result = install.Generate(args);
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_TRUE(testkit::ReadFileBytes(out) ==
-              testkit::ReadFileBytes(fs::path(SUIREI_REFERENCE_DIR) /
-                                     "a_whole_year_tax_included.xml"));
+  ExpectTheReviewedFileOfSampleA(install, out);
   const std::string csv =
       testkit::ReadFileBytes(out.parent_path() / (out.stem().string() + "_内訳.csv"));
   EXPECT_NE(csv.find(",411,売〓上"), std::string::npos);
