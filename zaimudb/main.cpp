@@ -18,6 +18,7 @@
 #include "zaimudb/build_stop.h"
 #include "zaimudb/description_error.h"
 #include "zaimudb/installation.h"
+#include "suirei_version.h"
 #include "zaimudb/synth.h"
 
 namespace {
@@ -61,6 +62,7 @@ int Synth(const suirei::zaimudb::SynthOptions& options, const std::string& out) 
 
 int main(int argc, char** argv) {
   CLI::App app{"Builds the accounting product's databases from JSON descriptions."};
+  app.set_version_flag("--version", std::string("zaimudb ") + SUIREI_VERSION);
   app.require_subcommand(1);
 
   std::string description, target;

@@ -45,12 +45,15 @@
 #include "app/interruptible_output.h"
 #include "app/run_interrupt.h"
 #include "app/stderr_user_port.h"
+#include "suirei_version.h"
 
 int main(int argc, char** argv) {
   suirei::app::StartInterruptWatch();
   suirei::app::TCliBatchOptions batch;
   suirei::app::TCliOptions& options = batch.run;
   CLI::App app{"翠嶺連動コンポーネント: 法人事業概況説明書の中間ファイルを作成します。"};
+  app.set_version_flag("--version", std::string("suirei-rendo-cli ") + SUIREI_VERSION,
+                       "バージョンを表示して終了します");
   app.require_subcommand(1);
   CLI::App* generate = app.add_subcommand("generate", "中間ファイルを作成します");
   CLI::Option* data = generate->add_option("--data", options.dataFolder, "会計データのフォルダ");

@@ -442,6 +442,22 @@ TEST_F(WizardRunTest, ADamagedDataSetIsToldAndMarkedAsTheCommandLineMarksIt) {
   }
 }
 
+// The programs answer --version as command-line programs do, and the wizard's --help gives its
+// usage, exit statuses and an example, with or without a display.
+TEST_F(WizardRunTest, TheProgramsTellTheirVersionAndTheWizardItsUsage) {
+  for (const char* program : {"suirei-rendo", "suirei-rendo-cli", "zaimudb"}) {
+    SCOPED_TRACE(program);
+    const auto run = testkit::RunCommand("env -u DISPLAY " SUIREI_BIN_DIR "/" +
+                                         std::string(program) + " --version 2>&1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, ::testing::MatchesRegex(std::string(program) + " [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  }
+  const auto help = testkit::RunCommand("env -u DISPLAY " SUIREI_BIN_DIR "/suirei-rendo --help 2>&1");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* part : {"使い方: suirei-rendo", "終了ステータス:", "例: suirei-rendo 0,1025,7,"})
+    EXPECT_THAT(help.output, HasSubstr(part));
+}
+
 // A launch argument the program cannot use (two arguments; a field that is not a number): the
 // program says so and ends before its window, with a status that is not a success.
 TEST_F(WizardRunTest, ABadLaunchArgumentEndsTheProgramWithoutAWindow) {
