@@ -84,7 +84,13 @@ int main(int argc, char** argv) {
   synth->add_option("--seed", options.seed, "random seed")->capture_default_str();
   synth->add_option("OUT", out, "the description to write")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // The parser's own codes (106 ...) mean nothing to a script: a usage error is status 2.
+    const int rc = app.exit(error);
+    return rc == 0 ? 0 : 2;
+  }
   suirei::zaimudb::InstallStopSignals();
   try {
     if (*build) return Build(description, target);

@@ -47,6 +47,32 @@
 #include "app/stderr_user_port.h"
 #include "suirei_version.h"
 
+namespace {
+
+// A command line the parser refused, in the user's words: the option or argument it names kept
+// as written, what to do said in Japanese.
+std::string UsageErrorText(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const std::string name = error.get_name();
+  std::string text;
+  if (name == "RequiredError" && what.find("subcommand") != std::string::npos)
+    text = "generate、list、release のいずれかを指定して下さい。";
+  else if (name == "RequiredError")
+    text = what.substr(0, what.find(' ')) + " を指定して下さい。";
+  else if (name == "ExtrasError" || what.starts_with("The following argument"))
+    text = "使えない引数があります: " +
+           what.substr(what.find(':') == std::string::npos ? 0 : what.find(':') + 2);
+  else if (name == "ArgumentMismatch")
+    text = "オプションの値の数が正しくありません: " + what;
+  else if (name == "ConversionError" || name == "ValidationError")
+    text = "オプションの値が正しくありません: " + what;
+  else
+    text = "コマンドラインの指定が正しくありません: " + what;
+  return text + "\n使い方は suirei-rendo-cli --help で表示します。";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   suirei::app::StartInterruptWatch();
   suirei::app::TCliBatchOptions batch;
@@ -92,11 +118,21 @@ int main(int argc, char** argv) {
       "release", "異常終了したプログラムが残した「使用中」の状態を解除します");
   releaseCommand->add_option("--data", release.dataFolder, "会計データのフォルダ")->required();
   releaseCommand->add_flag("--yes", release.yes, "確認せずに解除します");
+  // A first word that is no option and no subcommand is a subcommand mistyped.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' && first != "generate" && first != "list" &&
+      first != "release") {
+    std::cerr << "不明なサブコマンドです: " << argv[1]
+              << "\ngenerate、list、release のいずれかを指定して下さい。" << std::endl;
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int rc = app.exit(error);
-    return rc == 0 ? 0 : 2;
+    // --help and --version end here too, with their own output and status 0.
+    if (error.get_exit_code() == 0) return app.exit(error);
+    std::cerr << UsageErrorText(error) << std::endl;
+    return 2;
   }
   if (generate->parsed()) {
     const std::string refusal = suirei::app::RefuseGenerateCombination(

@@ -270,6 +270,31 @@ TEST(CliTest, TheInstallationsFoldersAreProtectedWhicheverWayTheyAreReached) {
   EXPECT_FALSE(fs::exists(inside));
 }
 
+// A command line the parser refuses: told in Japanese with the option as written, status 2 (no
+// parser's own codes such as 106), the way to the usage named.
+TEST(CliTest, AMistypedCommandLineIsToldInTheUsersWords) {
+  const struct {
+    const char* args;
+    const char* told;
+  } cases[] = {
+      {"", "generate、list、release のいずれかを指定して下さい。"},
+      {"frobnicate", "不明なサブコマンドです: frobnicate"},
+      {"generate --data x --out y", "--operator を指定して下さい。"},
+      {"list --operator 9 --bogus", "使えない引数があります: --bogus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto run = testkit::RunCommand(std::string(SUIREI_BIN_DIR) + "/suirei-rendo-cli " +
+                                         c.args + " </dev/null 2>&1");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr(c.told));
+    EXPECT_THAT(run.output, Not(HasSubstr("is required")));
+  }
+  const auto zaimudb =
+      testkit::RunCommand(std::string(SUIREI_BIN_DIR) + "/zaimudb --bogus 2>&1");
+  EXPECT_EQ(zaimudb.exitCode, 2) << zaimudb.output;
+}
+
 TEST(CliTest, InputIsTakenAsMeantOrRefusedWithTheReason) {
   const CliInstallation install(CliInstallation::Sample("a_corporation"));
   const fs::path out = install.Root() / "documents" / "out.xml";
