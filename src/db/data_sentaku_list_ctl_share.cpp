@@ -60,7 +60,8 @@ bool IsMemberFolder(const TDataSentakuRec& parent, const std::string& sharedFold
   return false;
 }
 
-// Who holds the shared copy, for the boxes that refuse it; the workstation when a claim names it.
+// Who holds the shared copy, for the boxes that refuse it; where a claim names the workstation,
+// it follows the operator's name on that line (the box's list shows eleven lines at once).
 std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
                                      const TDataInfomationRec& shared,
                                      const std::string& workstation = "") {
@@ -71,9 +72,9 @@ std::vector<std::string> HolderLines(TDM& dm, const std::string& sharedFolder,
     const int number = groupBase != 0 ? shared.SHARE_OPCODE % groupBase : shared.SHARE_OPCODE;
     lines.push_back(kFullWidthBlank + std::to_string(number));
   }
-  lines.insert(lines.end(), {"", "【オペレータ名】", kFullWidthBlank + shared.SHARE_OPERATOR});
-  if (!workstation.empty())
-    lines.insert(lines.end(), {"", "【コンピュータ】", kFullWidthBlank + workstation});
+  std::string name = kFullWidthBlank + shared.SHARE_OPERATOR;
+  if (!workstation.empty()) name += "（" + workstation + "）";
+  lines.insert(lines.end(), {"", "【オペレータ名】", name});
   return lines;
 }
 
@@ -88,9 +89,9 @@ void ShowClaimRefusal(TDM& dm, const char* text, const std::string& sharedFolder
   TDataInfomationRec shared;
   shared.SHARE_OPCODE = holder.opCode;
   shared.SHARE_OPERATOR = holder.opName;
-  std::vector<std::string> lines = HolderLines(dm, sharedFolder, shared, holder.workstation);
-  if (!holder.since.empty()) lines.insert(lines.end(), {"", "【取得日時】", kFullWidthBlank + holder.since});
-  dm.User().ShowMessageBox(DataStatusBox(text, lines));
+  const std::string workstation =
+      "コンピュータ " + holder.workstation + (holder.since.empty() ? "" : "、" + holder.since + " 取得");
+  dm.User().ShowMessageBox(DataStatusBox(text, HolderLines(dm, sharedFolder, shared, workstation)));
 }
 
 std::string WorkstationName(TDM& dm) {

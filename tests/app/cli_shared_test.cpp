@@ -169,7 +169,7 @@ TEST_F(CliSharedTest, AClaimLeftByADeadWorkstationIsNamedAndReleasedByTheCommand
 
   const CliResult refused = second.Generate(ArgsByNumber(out));
   EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_THAT(refused.err, HasSubstr("【コンピュータ】\n　" + first.TerminalName()));
+  EXPECT_THAT(refused.err, HasSubstr("（コンピュータ " + first.TerminalName() + "、"));
   const CliResult kept = second.Release({"--data", shared_.string()});
   EXPECT_EQ(kept.exitCode, 2) << "not without the user's word";
   EXPECT_TRUE(fs::exists(shared_ / db::kShareClaimFile));

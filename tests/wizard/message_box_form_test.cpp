@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 
@@ -111,6 +112,23 @@ TEST(MessageBoxFormTest, EmptyListHidesTheListAreaAndShortensTheWindow) {
   EXPECT_EQ(TMessageBox::Show(Params(0, {})), MessageAnswer::Cancel);
   EXPECT_GT(heightWithout, 0);
   EXPECT_LT(heightWithout + 100, heightWithList);
+}
+
+// The refusal of a shared copy another workstation holds, as the exchange words it: the holder's
+// lines with the workstation and the time of the taking all show, none behind a scroll bar.
+TEST(MessageBoxFormTest, AShareHoldersLinesAllShow) {
+  const std::vector<std::string> lines = {
+      "【データフォルダ】", "　/mnt/office/ledorazaimu/sv0001", "", "【オペレータ】", "　20007", "",
+      "【オペレータ名】", "　山田（コンピュータ 経理2、2026/12/01 09:00:00 取得）"};
+  testkit::WhenModal([&](QWidget& shown) {
+    auto* list = shown.findChild<QPlainTextEdit*>("memoList");
+    EXPECT_TRUE(list->toPlainText().contains(QStringLiteral("コンピュータ 経理2")));
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "a line behind the scroll bar";
+    testkit::SaveScreenshot(shown, "message_box_share_claim");
+    QTest::mouseClick(Ok(shown), Qt::LeftButton);
+  });
+  TMessageBoxParams params = DataStatusBox("共有データは現在使用されています。", lines);
+  EXPECT_EQ(TMessageBox::Show(params), MessageAnswer::Ok);
 }
 
 }  // namespace

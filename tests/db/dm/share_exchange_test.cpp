@@ -205,8 +205,7 @@ TEST_F(ShareExchangeTest, TheClaimDecidesWhichWorkstationTakesAndGivesBack) {
   EXPECT_FALSE(fs::exists(Local(2) / "ldacc.fdb")) << "nothing copied";
   EXPECT_EQ(Share(Shared(2)), "1") << "the marks are the holder's to set";
   ASSERT_EQ(user_.messages.size(), 1u) << Messages();
-  for (const char* part : {"共有データは現在使用されています。", "\r　20007\r", "【コンピュータ】\r　経理2",
-                           "2026/12/01 09:00:00"})
+  for (const char* part : {"共有データは現在使用されています。", "\r　20007\r", "\r　Yamada（コンピュータ 経理2、2026/12/01 09:00:00 取得）"})
     EXPECT_THAT(user_.messages[0].text, HasSubstr(part));
 
   claimBy(platform::TerminalName());
