@@ -259,6 +259,9 @@ TDataSentakuListCtl::TShareClaim TDataSentakuListCtl::ClaimForReceive(const std:
 bool TDataSentakuListCtl::ClaimForGiveBack(const std::string& shared) {
   // A shared area that is gone is made anew by the copy: nobody can hold it.
   if (!FolderPresent(shared)) return true;
+  // Held since the taking, as a give-back mostly finds it: nothing to write.
+  const auto held = ReadShareClaim(ToNativeSeparators(shared));
+  if (held && held->workstation == WorkstationName(dm_)) return true;
   TShareClaimHolder holder;
   try {
     if (TakeShareClaim(ToNativeSeparators(shared), ThisWorkstation(dm_), holder)) return true;
