@@ -229,11 +229,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (OnShown) OnShown();
-}
-
 // Esc asks as the cancel button does instead of closing at once.
 void TForm1::reject() {
   if (closing_) return QDialog::reject();

@@ -54,12 +54,9 @@ class TForm1 : public QDialog {
   TxWizard& Wizard() { return *Wizard1; }
   // The ports may need the window itself (as the owner of their dialogs).
   void SetPorts(TMainFormPorts ports) { ports_ = std::move(ports); }
-  // After every showing of the window (a parent window's hint must be set again then).
-  std::function<void()> OnShown;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void reject() override;
 
  private:

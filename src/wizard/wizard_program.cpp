@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QWindow>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -75,6 +77,20 @@ bool LogOn(db::TDM& dm, const app::MainFormState& state, app::TLinkRun& run, QWi
 // After an interrupt every window closes as its user would close it without a file: the modal
 // loops return one after the other and the run goes on to its shutdown. Asked again every tenth
 // of a second, for a window that opens on the way out.
+// Makes the wizard's window transient for the parent program's window. Qt is told instead of the
+// display: Qt writes WM_TRANSIENT_FOR itself each time it maps the window (to its own leader
+// window for a dialog without a transient parent), so a hint written beside it would be lost to
+// whichever request the X server happened to take last.
+std::unique_ptr<QWindow> KeepAboveParent(QDialog& form, const platform::ParentWindow& parent,
+                                         std::int64_t handle) {
+  if (!parent.Present()) return nullptr;
+  std::unique_ptr<QWindow> parentWindow(QWindow::fromWinId(static_cast<WId>(handle)));
+  if (!parentWindow) return nullptr;
+  form.winId();  // creates the native window, so it has a handle to take the hint
+  form.windowHandle()->setTransientParent(parentWindow.get());
+  return parentWindow;
+}
+
 void CloseWindowsAfterInterrupt(QDialog& form) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(window);
@@ -110,7 +126,8 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
   user.SetParentWindow(&form);
 
   platform::ParentWindow parent(state.launch.parentHandle);
-  form.OnShown = [&] { parent.MarkTransient(static_cast<std::uint32_t>(form.winId())); };
+  const std::unique_ptr<QWindow> parentWindow =
+      KeepAboveParent(form, parent, state.launch.parentHandle);
   QTimer interruptPoll;
   QObject::connect(&interruptPoll, &QTimer::timeout, [&form] {
     if (app::InterruptRequested()) CloseWindowsAfterInterrupt(form);
