@@ -205,9 +205,7 @@ TEST(CliSurvivalTest, EveryKindOfDamageIsToldAndMarked) {
     const char* status;  // of the information file afterwards
   } cases[] = {{Damage::Header, "10"},
                {Damage::MiddlePage, "10"},
-               // The engine reports a file cut short as an I/O error, never as damage: told,
-               // released, not marked.
-               {Damage::Truncated, "1"},
+               {Damage::Truncated, "10"},
                {Damage::Zeroed, "10"}};
   for (const auto& [kind, status] : cases) {
     SCOPED_TRACE(static_cast<int>(kind));

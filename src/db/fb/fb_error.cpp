@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace suirei::db::fb {
 
@@ -19,7 +20,14 @@ bool FbError::Has(long code) const {
 }
 
 bool WorthAValidation(const FbError& error) {
-  return IsDamageError(error) || error.Has(isc_io_read_err);
+  return IsDamageError(error) || error.Has(isc_io_read_err) || IsFileCutShort(error);
+}
+
+bool IsFileCutShort(const FbError& error) {
+  // The engine's only mark of a short read is the text of an isc_random argument.
+  return error.Has(isc_io_error) && error.Has(isc_random) &&
+         std::string_view(error.what()).find("File size is less than expected") !=
+             std::string_view::npos;
 }
 
 bool IsDamageError(const FbError& error) {

@@ -43,10 +43,16 @@ class FbError : public std::runtime_error {
 // refused until someone repaired what was never broken.
 bool IsDamageError(const FbError& error);
 
-// Worth a validation of the file: the engine's damage reports, and a read that failed on a file
-// that opened (a file cut short reads as an I/O error: "File size is less than expected"). The
-// validation, not this, decides whether the file is marked damaged.
+// Worth a validation of the file: the engine's damage reports, a read that failed on a file
+// that opened, and a file cut short. The validation, not this, decides whether the file is
+// marked damaged.
 bool WorthAValidation(const FbError& error);
+
+// The file is shorter than its pages say: an I/O error "File size is less than expected",
+// whether met by a statement or by the validation (which has the file to itself, so nobody is
+// still writing it). A file that cannot be opened at all (no such file, no permission, locked)
+// is an I/O error too, but never this one.
+bool IsFileCutShort(const FbError& error);
 
 // Well-known status codes.
 inline constexpr long kIscArithmeticException = 335544321;  // arith_except

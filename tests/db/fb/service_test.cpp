@@ -82,6 +82,26 @@ TEST_P(ServiceTest, ValidationOfADamagedFileDoesNotPassForSound) {
   }
 }
 
+// A file cut short ends the validation with the read that found it short, told apart from a
+// file that could not be opened at all (that one is no damage).
+TEST_P(ServiceTest, ValidationOfAFileCutShortSaysSo) {
+  CreateFilled("cut.fdb");
+  std::filesystem::resize_file(Path("cut.fdb"), std::filesystem::file_size(Path("cut.fdb")) / 2);
+  Service service(Host(), Params());
+  try {
+    EXPECT_THAT(service.ValidateFull(Path("cut.fdb")), ::testing::Not(::testing::IsEmpty()));
+  } catch (const FbError& e) {
+    EXPECT_TRUE(IsFileCutShort(e)) << e.what();
+    EXPECT_TRUE(WorthAValidation(e));
+  }
+  try {
+    service.ValidateFull(Path("gone.fdb"));
+    ADD_FAILURE() << "validation ran";
+  } catch (const FbError& e) {
+    EXPECT_FALSE(IsFileCutShort(e)) << e.what();
+  }
+}
+
 TEST_P(ServiceTest, ValidationThatCannotRunFailsWithTheCodeOfItsCause) {
   // The database handlers count these two as "not damaged": in use elsewhere, and missing.
   Attachment open;
