@@ -428,7 +428,7 @@ TEST_F(WizardRunTest, WithoutADisplayTheWizardSaysSo) {
 // left held.
 TEST_F(WizardRunTest, ADamagedDataSetIsToldAndMarkedAsTheCommandLineMarksIt) {
   using suirei::testing::Damage;
-  for (const Damage kind : {Damage::MiddlePage, Damage::Header, Damage::Truncated}) {
+  for (const Damage kind : {Damage::MiddlePage, Damage::Header, Damage::Truncated, Damage::Zeroed}) {
     SCOPED_TRACE(static_cast<int>(kind));
     install_.reset();
     suirei::testing::DamageDatabase(Install().DataFolder() / "ldacc.fdb", kind);
