@@ -8,12 +8,14 @@
 // stopped build leaves nothing behind.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include "db/fb/engine_lock_folder.h"
 #include "db/fb/fb_error.h"
 #include "zaimudb/build_stop.h"
 #include "zaimudb/description_error.h"
@@ -39,6 +41,13 @@ Json ReadDescription(const std::string& file) {
 
 int Build(const std::string& description, const std::string& target) {
   const auto start = std::chrono::steady_clock::now();
+  // The databases are made in this process: a lock folder this user may not use would fail
+  // the first of them with a bare "operating system directive access failed".
+  if (auto problem = suirei::db::fb::EngineLockFolderProblem(suirei::db::fb::EngineLockFolder())) {
+    std::replace(problem->begin(), problem->end(), '\r', '\n');
+    std::cerr << "zaimudb: " << *problem << "\n";
+    return 2;
+  }
   const auto summary = suirei::zaimudb::BuildInstallation(ReadDescription(description), target);
   if (!summary.fileProcedures)
     std::cerr << "zaimudb: FILEOPERATION and DIRECTORYTEST not declared: their UDR module is not "

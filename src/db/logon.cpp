@@ -5,6 +5,7 @@
 #include "core/display_name.h"
 #include "db/data_module.h"
 #include "db/err_fb_access.h"
+#include "db/fb/engine_lock_folder.h"
 #include "db/fb/fb_error.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
@@ -51,6 +52,14 @@ std::string ConnectFailureText(const fb::FbError& error, int mode) {
 
 bool ConnectSystemDatabase(TDM& dm, int mode) {
   if (dm.IBDatabaseDEF.IsConnected()) dm.IBDatabaseDEF.Disconnect();
+  // Standalone, the engine runs in this process and locks through the machine's lock folder: a
+  // folder this user may not use fails every opening with a bare code, so it is told first.
+  if (mode == 0) {
+    if (const auto problem = fb::EngineLockFolderProblem(fb::EngineLockFolder())) {
+      dm.User().ShowMessage(MessageKind::Error, *problem, MessageButtons::Ok);
+      return false;
+    }
+  }
   try {
     return dm.fnAccDefConnected("", false);
   } catch (const fb::FbError& error) {

@@ -32,7 +32,7 @@ for section in Maintainer Section Priority Description; do
 done
 # The libraries found by dpkg-shlibdeps and what the programs load at run time.
 depends=$(field Depends)
-for package in libfbclient2 libqt6widgets6 firebird3.0-server-core fonts-noto-cjk; do
+for package in libfbclient2 libqt6widgets6 firebird3.0-server-core fonts-noto-cjk adduser; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
@@ -40,7 +40,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb --extract "$deb" "$work/root"
 dpkg-deb --control "$deb" "$work/control"
-[ -x "$work/control/postrm" ] || fail "postrm is not executable"
+for script in postinst postrm; do
+  [ -x "$work/control/$script" ] || fail "$script is not executable"
+done
 desktop=$work/root/usr/share/applications/suirei-rendo.desktop
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 grep -q '^Name\[ja\]=翠嶺連動コンポーネント$' "$desktop" || fail "the desktop entry has no Japanese name"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a clean Debian system as a user would (dpkg -i, then apt-get -f
 # install brings the dependencies), writes the demo's intermediate file with the installed
-# programs as an ordinary user, compares it with the reviewed file, then purges the package and
-# checks that nothing of it is left.
+# programs as two ordinary users at the same time, compares it with the reviewed file, then
+# purges the package and checks that nothing of it is left.
 #
 #   package_install.sh PACKAGE.deb REFERENCE.xml WORK_DIR
 #
@@ -55,21 +55,43 @@ for file in $(dpkg -L suirei-rendo); do
   if ldd "$file" | grep 'not found'; then echo "$file lacks libraries"; exit 1; fi
 done
 
-useradd --create-home demo
+# The office's users: members of the group the package set up for the engine's lock folder, two
+# of them at the same time on data sets of their own; a user outside the group is told what to do.
+for user in demo demo2 outsider; do useradd --create-home "$user"; done
+for user in demo demo2; do adduser --quiet "$user" firebird; done
 demo='/home/demo/会計 "デモ" #1'
-runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c '
-  set -euo pipefail
-  cd /
-  zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json "$1" >/dev/null
-  . "$1/env.sh"
-  mkdir -p "$1/documents"
-  SUIREI_RENDO_PASSWORD= suirei-rendo-cli generate --operator 9999 --tax included \
-    --data "$SUIREI_COMMON_APPDATA/orvane/ledorazaimu/data/0001" --out "$1/documents/overview.xml"
-  # The wizard starts and waits at its logon; a missing library or plugin ends it at once.
-  status=0
-  QT_QPA_PLATFORM=offscreen timeout 5 suirei-rendo 2>"$HOME/wizard.log" || status=$?
-  [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
-' _ "$demo"
+demo2='/home/demo2/会計 デモ 2'
+run_demo() {  # USER FOLDER
+  runuser -u "$1" -- env -i HOME="/home/$1" PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c '
+    set -euo pipefail
+    cd /
+    zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json "$1" >/dev/null
+    . "$1/env.sh"
+    mkdir -p "$1/documents"
+    SUIREI_RENDO_PASSWORD= suirei-rendo-cli generate --operator 9999 --tax included \
+      --data "$SUIREI_COMMON_APPDATA/orvane/ledorazaimu/data/0001" --out "$1/documents/overview.xml"
+    # The wizard starts and waits at its logon; a missing library or plugin ends it at once.
+    status=0
+    QT_QPA_PLATFORM=offscreen timeout 5 suirei-rendo 2>"$HOME/wizard.log" || status=$?
+    [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
+  ' _ "$2"
+}
+run_demo demo "$demo" >/tmp/package/demo.log 2>&1 & first=$!
+run_demo demo2 "$demo2" >/tmp/package/demo2.log 2>&1 & second=$!
+for job in "$first" "$second"; do
+  wait "$job" || { cat /tmp/package/demo.log /tmp/package/demo2.log; exit 1; }
+done
+cmp "$demo/documents/overview.xml" "$demo2/documents/overview.xml"
+# Without systemd in the clean root the engine made the folder for its first user: the group's.
+[ "$(stat -c '%G %a' /tmp/firebird)" = "firebird 770" ] || {
+  echo "lock folder: $(stat -c '%U:%G %a' /tmp/firebird)"; exit 1; }
+status=0
+runuser -u outsider -- env -i HOME=/home/outsider PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json /home/outsider/demo \
+  2>/tmp/package/outsider.log || status=$?
+grep -q 'sudo adduser outsider firebird' /tmp/package/outsider.log && [ "$status" -eq 2 ] || {
+  echo "the user outside the group was not told the fix ($status):"; cat /tmp/package/outsider.log
+  exit 1; }
 cp "$demo/documents/overview.xml" /tmp/package/overview.xml
 
 # What runs as root may leave: a computation error report beside the program folder, and the

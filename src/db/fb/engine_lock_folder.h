@@ -1,0 +1,30 @@
+#pragma once
+// The embedded engine's lock folder, shared by every process on this machine that opens a
+// database in-process (FIREBIRD_LOCK, else /tmp/firebird).
+//
+// Every process that opens the same database file must lock through the same folder, so it can
+// never be a private one per user. The engine makes the folder mode 0770 and gives it (and every
+// lock file in it) to the group "firebird" where the process may: the users of this program are
+// members of that group, and a folder that exists before them belongs to it (the package's
+// tmpfiles entry makes it so at boot). A user outside the group, or a folder that its first user
+// kept for their own group, locks everyone else out with a bare "operating system directive
+// access failed"; this tells the user which folder, whose it is and what the administrator does.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace suirei::db::fb {
+
+// The group whose members may use the lock folder.
+inline constexpr const char* kEngineLockGroup = "firebird";
+
+// FIREBIRD_LOCK when set and not empty, else the engine's default.
+std::filesystem::path EngineLockFolder();
+
+// Why this process cannot use `folder` as the lock folder, in Japanese for the user, naming the
+// folder, its owner, group and mode, and the fix; nothing when it can (a folder not there yet
+// is made by the engine as the first user needs it).
+std::optional<std::string> EngineLockFolderProblem(const std::filesystem::path& folder);
+
+}  // namespace suirei::db::fb
