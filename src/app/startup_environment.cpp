@@ -57,7 +57,6 @@ void ComputeFolders(const TAppInfoRec& appInfo, const fs::path& appDir, StartupE
   fs::path documents = platform::UserDocumentsDir();
   if (documents.empty()) documents = appDir;
   env.initialFileDir = documents;
-  env.documentsDir = documents / homeDir;
   env.connectionIniPath = env.dataDir / (appInfo.Zaimu.AppName + ".ini");
 }
 
@@ -69,7 +68,8 @@ void SetConnectionDefaults(const StartupEnvironment& env, TSysInfo& sys) {
 }
 
 void CreateFolders(const StartupEnvironment& env) {
-  for (const auto* folder : {&env.iniDir, &env.logDir, &env.tempDir, &env.documentsDir}) {
+  // Nothing in the user's home: the documents folder is only where the file dialog starts.
+  for (const auto* folder : {&env.iniDir, &env.logDir, &env.tempDir}) {
     std::error_code error;
     fs::create_directories(*folder, error);
     if (error) throw std::runtime_error(folder->string() + ": " + text::SystemReason(error));

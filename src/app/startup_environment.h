@@ -22,7 +22,6 @@ struct StartupEnvironment {
   std::filesystem::path printDir, helpDir, sqlDir;
   std::filesystem::path dataDir;  // common application data + HomeDir
   std::filesystem::path iniDir, logDir, tempDir;
-  std::filesystem::path documentsDir;  // user documents + HomeDir
   // The user's own folder inside the platform's temporary folder (platform::UserTempDir),
   // created and checked at start-up; the working file lies there.
   std::filesystem::path workTempDir;

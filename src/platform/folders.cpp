@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -40,6 +41,39 @@ fs::path HomeDir() {
 fs::path UnderHome(const char* relative) {
   fs::path home = HomeDir();
   return home.empty() ? fs::path() : home / relative;
+}
+
+// A folder of the desktop's user-dirs.dirs (written by xdg-user-dirs-update in the desktop's
+// language: "XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\""), read as the desktop's own programs read it:
+// a quoted value that starts with "$HOME" or "/". "$HOME" alone turns the folder off: the
+// home folder stands for it then.
+std::optional<fs::path> UserDirsEntry(const std::string& key) {
+  const fs::path config = EnvPath("XDG_CONFIG_HOME").value_or(UnderHome(".config"));
+  if (config.empty()) return std::nullopt;
+  std::ifstream file(config / "user-dirs.dirs");
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(key + "=\"", 0) != 0) continue;
+    std::string unescaped;
+    bool closed = false;
+    for (std::size_t i = key.size() + 2; i < line.size() && !closed; ++i) {
+      if (line[i] == '\\' && i + 1 < line.size())
+        unescaped += line[++i];
+      else if (line[i] == '"')
+        closed = true;
+      else
+        unescaped += line[i];
+    }
+    if (!closed) return std::nullopt;
+    if (unescaped.rfind("$HOME", 0) == 0) {
+      const std::string rest = unescaped.substr(5);
+      const fs::path home = HomeDir();
+      if (home.empty() || (!rest.empty() && rest.front() != '/')) return std::nullopt;
+      return rest.size() <= 1 ? home : home / rest.substr(1);
+    }
+    if (!unescaped.empty() && unescaped.front() == '/') return fs::path(unescaped);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool IsWritableDir(const fs::path& dir) {
@@ -74,6 +108,7 @@ fs::path CommonAppDataDir() {
 fs::path UserDocumentsDir() {
   if (auto dir = EnvPath("SUIREI_DOCUMENTS")) return *dir;
   if (auto dir = EnvPath("XDG_DOCUMENTS_DIR")) return *dir;
+  if (auto dir = UserDirsEntry("XDG_DOCUMENTS_DIR")) return *dir;
   return UnderHome("Documents");
 }
 

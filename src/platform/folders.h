@@ -3,7 +3,8 @@
 // variable, for tests and for relocated installations:
 //
 //   SUIREI_COMMON_APPDATA   machine-wide application data   default /var/lib
-//   SUIREI_DOCUMENTS        the user's documents folder      default XDG_DOCUMENTS_DIR, ~/Documents
+//   SUIREI_DOCUMENTS        the user's documents folder      default XDG_DOCUMENTS_DIR, the
+//                                                            desktop's user-dirs.dirs, ~/Documents
 //   SUIREI_APPDATA          the user's application data      default XDG_DATA_HOME, ~/.local/share
 //   SUIREI_LOCK_DIR         folder of the named-mutex files  default /run/lock/suirei (or /tmp/suirei-lock)
 //   SUIREI_REGISTRY         the product registry store file  default /etc/suirei/registry.ini

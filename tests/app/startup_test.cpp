@@ -178,8 +178,9 @@ TEST_F(StartupTest, InitialisationLaysOutTheFoldersAndReadsTheConnectionSettings
   ASSERT_TRUE(RunStartupInitialisation(appInfo, appDir_, env, sys, user_));
   const auto data = dir_ / "common" / "orvane" / "ledorazaimu";
   EXPECT_EQ(env.dataDir, data);
-  for (const auto& folder : {data / "ini", data / "log", data / "temp", dir_ / "docs" / "orvane" / "ledorazaimu"})
+  for (const auto& folder : {data / "ini", data / "log", data / "temp"})
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "docs")) << "nothing made in the user's home unasked";
   EXPECT_EQ(env.connectionIniPath, data / "ldzaimu.ini");
   EXPECT_TRUE(std::filesystem::exists(env.connectionIniPath));
   EXPECT_EQ(env.workTempDir, dir_ / "tmp" / ("suirei-rendo-" + std::to_string(::geteuid())));

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 constexpr const char* kVariables[] = {
     "SUIREI_COMMON_APPDATA", "SUIREI_DOCUMENTS", "SUIREI_APPDATA", "SUIREI_REGISTRY",
     "XDG_DOCUMENTS_DIR",     "XDG_DATA_HOME",    "HOME",           "TEMP",
-    "TMPDIR"};
+    "TMPDIR",                "XDG_CONFIG_HOME"};
 
 struct FolderCase {
   const char* label;
@@ -65,6 +65,32 @@ TEST(Folders, EnvironmentOverridesAndDefaults) {
     for (const auto& [name, value] : c.env) setenv(name, value, 1);
     EXPECT_EQ(c.folder(), fs::path(c.expected)) << c.label;
   }
+}
+
+// A Japanese desktop names the documents folder in user-dirs.dirs ("$HOME/ドキュメント"); the
+// variable, when a session sets it, still comes first.
+TEST(Folders, TheDocumentsFolderIsTheOneTheDesktopNames) {
+  const ScratchDir scratch;
+  std::vector<std::unique_ptr<ScopedEnv>> restore;
+  for (const char* name : kVariables) restore.push_back(std::make_unique<ScopedEnv>(name, nullptr));
+  setenv("HOME", "/h", 1);
+  setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+  const struct {
+    const char* line;
+    const char* expected;
+  } cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"", "/h/ドキュメント"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/共有 \\\"文書\\\"\"", "/srv/共有 \"文書\""},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"", "/h"},
+      {"# XDG_DOCUMENTS_DIR=\"/not/this\"\nXDG_DESKTOP_DIR=\"$HOME/デスクトップ\"", "/h/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"relative\"", "/h/Documents"},
+  };
+  for (const auto& c : cases) {
+    testkit::WriteFileBytes(scratch.path() / "user-dirs.dirs", std::string(c.line) + "\n");
+    EXPECT_EQ(UserDocumentsDir(), fs::path(c.expected)) << c.line;
+  }
+  setenv("XDG_DOCUMENTS_DIR", "/x", 1);
+  EXPECT_EQ(UserDocumentsDir(), fs::path("/x"));
 }
 
 TEST(Folders, WithoutHomeTheUserFoldersComeFromThePasswdEntry) {
