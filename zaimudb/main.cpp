@@ -72,7 +72,16 @@ int Synth(const suirei::zaimudb::SynthOptions& options, const std::string& out) 
 int main(int argc, char** argv) {
   CLI::App app{"Builds the accounting product's databases from JSON descriptions."};
   app.set_version_flag("--version", std::string("zaimudb ") + SUIREI_VERSION);
+  app.name("zaimudb");
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 done, 1 the description was refused (the message names the place), 2 any\n"
+      "other failure (a usage error too), 143 or 130 when stopped by SIGTERM or SIGINT; a failed\n"
+      "or stopped build leaves nothing behind.\n"
+      "\n"
+      "Example:\n"
+      "  zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json ~/demo\n"
+      "  . ~/demo/env.sh");
 
   std::string description, target;
   CLI::App* build = app.add_subcommand("build", "lay out an installation described by a JSON file");

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QSplitter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +194,7 @@ void TForm1::FileChoiceClick() {
   dialog.setNameFilters(
       {QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ (*)")});
   dialog.setDefaultSuffix(QStringLiteral("xml"));
-  // Qt's own dialog speaks English unless a translation is installed; the user reads Japanese.
+  // Qt's translation gives the rest; these are the product's own words for the file page.
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所:"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
@@ -201,6 +202,9 @@ void TForm1::FileChoiceClick() {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
   // Choosing an existing file asks nothing: the generation replaces it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Room in the side bar for "コンピュータ" and the folder names under it.
+  if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+    splitter->setSizes({160, 480});
   std::error_code ignored;
   if (std::filesystem::is_regular_file(CoreText(Edit4a->text()), ignored))
     dialog.selectFile(Edit4a->text());

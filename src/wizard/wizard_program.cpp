@@ -33,6 +33,7 @@
 #include "wizard/product_text.h"
 #include "wizard/qt_user_port.h"
 #include "wizard/ui_font.h"
+#include "wizard/ui_language.h"
 
 namespace suirei::wizard {
 namespace {
@@ -172,6 +173,7 @@ int RunWizardMain(int argc, char** argv,
   }
   QApplication application(argc, argv);
   ApplyFormFont(application);
+  ApplyJapanese(application);
   const std::shared_ptr<void> driver = startDriver ? startDriver() : nullptr;
   return RunWizardProgram(argc, argv);
 }

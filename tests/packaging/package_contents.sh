@@ -32,7 +32,8 @@ for section in Maintainer Section Priority Description; do
 done
 # The libraries found by dpkg-shlibdeps and what the programs load at run time.
 depends=$(field Depends)
-for package in libfbclient2 libqt6widgets6 firebird3.0-server-core fonts-noto-cjk adduser; do
+for package in libfbclient2 libqt6widgets6 firebird3.0-server-core fonts-noto-cjk \
+  qt6-translations-l10n adduser; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

@@ -1,16 +1,19 @@
 // The main of the widget tests: one QApplication for every case, on the platform named by
-// QT_QPA_PLATFORM (offscreen unless a test runs under a real X server), with the form font.
+// QT_QPA_PLATFORM (offscreen unless a test runs under a real X server), with the form font and
+// in Japanese, as the programs run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 
 #include "wizard/ui_font.h"
+#include "wizard/ui_language.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   suirei::wizard::ApplyFormFont(app);
+  suirei::wizard::ApplyJapanese(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -16,8 +17,10 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 
 #include "support/folder_lock.h"
 #include "wizard/tx_wizard.h"
@@ -174,6 +177,15 @@ void WizardDriver::DriveFileDialog(QWidget& box) {
   if (!FirstTime(box, "file")) return;
   Shot(box, "run_file_dialog");
   auto* name = Child<QLineEdit>(box, "fileNameEdit");
+  // Qt's own texts, as the user reads them: the columns of the list and a text field's menu.
+  QStringList qtTexts;
+  if (auto* list = box.findChild<QTreeView*>("treeView"))
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+      qtTexts << list->model()->headerData(column, Qt::Horizontal).toString();
+  std::unique_ptr<QMenu> menu(name->createStandardContextMenu());
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator()) qtTexts << action->text();
+  Log("file dialog texts " + qtTexts.join(" | "));
   name->selectAll();
   Type(name, file_);
   Post([name] { QTest::keyClick(name, Qt::Key_Return); });

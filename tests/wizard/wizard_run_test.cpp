@@ -164,6 +164,9 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
     EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "page page2"), shots ? 1 : 2);
     EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
+    // Qt's own texts in Japanese: the file list's columns and a text field's menu.
+    EXPECT_THAT(run.log, Contains(::testing::AllOf(HasSubstr("file dialog texts 名前"),
+                                                   HasSubstr("元に戻す"), HasSubstr("貼り付け"))));
     EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
     EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
 
@@ -442,20 +445,34 @@ TEST_F(WizardRunTest, ADamagedDataSetIsToldAndMarkedAsTheCommandLineMarksIt) {
   }
 }
 
-// The programs answer --version as command-line programs do, and the wizard's --help gives its
-// usage, exit statuses and an example, with or without a display.
-TEST_F(WizardRunTest, TheProgramsTellTheirVersionAndTheWizardItsUsage) {
-  for (const char* program : {"suirei-rendo", "suirei-rendo-cli", "zaimudb"}) {
+// Every program answers --version as command-line programs do, and its --help gives its usage,
+// exit statuses and an example, with or without a display.
+TEST_F(WizardRunTest, TheProgramsTellTheirVersionAndTheirUsage) {
+  const struct {
+    std::string program;
+    std::vector<std::string> help;
+  } programs[] = {
+      {SUIREI_BIN_DIR "/suirei-rendo",
+       {"使い方: suirei-rendo", "終了ステータス:", "例: suirei-rendo 0,1025,7,"}},
+      {SUIREI_BIN_DIR "/suirei-rendo-cli",
+       {"使い方: suirei-rendo-cli", "終了ステータス:", "例: suirei-rendo-cli list"}},
+      {SUIREI_BIN_DIR "/suirei-rendo-cli generate",
+       {"使い方: suirei-rendo-cli generate", "--data フォルダ", "130, 143, 129", "例:"}},
+      {SUIREI_BIN_DIR "/zaimudb", {"Usage: zaimudb", "Exit status:", "Example:"}},
+      {SUIREI_TEST_PARENT, {"Usage: suirei-rendo-test-parent", "Exit status:", "Example:"}},
+  };
+  for (const auto& [program, help] : programs) {
     SCOPED_TRACE(program);
-    const auto run = testkit::RunCommand("env -u DISPLAY " SUIREI_BIN_DIR "/" +
-                                         std::string(program) + " --version 2>&1");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.output, ::testing::MatchesRegex(std::string(program) + " [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    const std::string name = fs::path(program.substr(0, program.find(' '))).filename();
+    if (program.find(' ') == std::string::npos) {
+      const auto version = testkit::RunCommand("env -u DISPLAY " + program + " --version 2>&1");
+      EXPECT_EQ(version.exitCode, 0);
+      EXPECT_THAT(version.output, ::testing::MatchesRegex(name + " [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    }
+    const auto usage = testkit::RunCommand("env -u DISPLAY " + program + " --help 2>&1");
+    EXPECT_EQ(usage.exitCode, 0);
+    for (const std::string& part : help) EXPECT_THAT(usage.output, HasSubstr(part));
   }
-  const auto help = testkit::RunCommand("env -u DISPLAY " SUIREI_BIN_DIR "/suirei-rendo --help 2>&1");
-  EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"使い方: suirei-rendo", "終了ステータス:", "例: suirei-rendo 0,1025,7,"})
-    EXPECT_THAT(help.output, HasSubstr(part));
 }
 
 // A launch argument the program cannot use (two arguments; a field that is not a number): the

@@ -7,9 +7,12 @@
 //
 // "received" counts the result messages; message, param and returnCode are the first one's
 // (null when none came). exitStatus is the command's, 128 + the signal when a signal ended it.
-// Its own exit status is 0 when it reported, 125 when it could not run the command.
+// Its own exit status is 0 when it reported, 2 for a usage error, 125 when it could not run the
+// command.
 
 #include <signal.h>
+
+#include "suirei_version.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +115,14 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Launches a program as a parent program does and reports what it received."};
+  app.name("suirei-rendo-test-parent");
+  app.set_version_flag("--version", std::string("suirei-rendo-test-parent ") + SUIREI_VERSION);
+  app.footer(
+      "Exit status: 0 reported (the command's own status is in the JSON line), 2 a usage error,\n"
+      "125 the command could not be run.\n"
+      "\n"
+      "Example:\n"
+      "  suirei-rendo-test-parent --message 1025 --param 7 --output /tmp/x.xml -- suirei-rendo");
   Options options;
   app.add_option("--message", options.messageNo, "message number of the launch argument")
       ->capture_default_str();
@@ -124,7 +135,12 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("command", options.command, "the program and its arguments (after --)")
       ->required();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 2;  // not the parser's own codes
+  }
   try {
     return Run(options);
   } catch (const std::exception& error) {
