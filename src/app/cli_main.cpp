@@ -111,8 +111,10 @@ constexpr const char* kGenerateFooter =
     "  2  作成しませんでした（不正な指定、拒否、失敗。メッセージが理由を示します）\n"
     "  3  中間ファイルは完全ですが、連動設定をデータに保存できませんでした\n"
     "  4  中間ファイルは完全ですが、データの使用中の状態かログオンが残りました\n"
-    "  130, 143, 129  Ctrl-C、SIGTERM、SIGHUP で中断しました（何も作成せず、データは解放されます）\n"
-    "複数のデータ（--all、--rec LIST）では、すべて作成したときに 0、1 つでも作成しなかったときに 2 です。\n"
+    "  130, 143, 129  Ctrl-C、SIGTERM、SIGHUP で中断しました\n"
+    "                 （何も作成せず、データは解放されます）\n"
+    "複数のデータ（--all、--rec LIST）では、すべて作成したときに 0、\n"
+    "1 つでも作成しなかったときに 2 です。\n"
     "\n"
     "例:\n"
     "  suirei-rendo-cli generate --data /var/lib/orvane/ledorazaimu/data/0001 \\\n"
@@ -121,9 +123,11 @@ constexpr const char* kGenerateFooter =
 
 constexpr const char* kFooter =
     "各サブコマンドの説明: suirei-rendo-cli SUBCOMMAND --help（すべて: --help-all）\n"
-    "パスワードは --password-file、環境変数 SUIREI_RENDO_PASSWORD、端末での入力（表示なし）の順に取ります。\n"
+    "パスワードは --password-file、環境変数 SUIREI_RENDO_PASSWORD、\n"
+    "端末での入力（表示なし）の順に取ります。\n"
     "\n"
-    "終了ステータス: 0 成功 / 2 失敗または不正な指定 / 3, 4 作成したが一部が残った（generate --help）\n"
+    "終了ステータス: 0 成功 / 2 失敗、不正な指定\n"
+    "  3, 4  作成したが一部が残った（generate --help）\n"
     "  130, 143, 129  Ctrl-C、SIGTERM、SIGHUP で中断しました\n"
     "\n"
     "例: suirei-rendo-cli list --operator 9999";
@@ -148,7 +152,7 @@ int main(int argc, char** argv) {
   CLI::Option* data = generate->add_option("--data", options.dataFolder, "会計データのフォルダ")->type_name("フォルダ");
   CLI::Option* rec = generate->add_option(
       "--rec", batch.recList,
-      "データリストの番号 (suirei-rendo-cli list の No)。--out-dir と共に 1,4-9 のように複数")
+      "リストの番号 (list の No)。--out-dir と共に 1,4-9 も可")
       ->type_name("番号");
   CLI::Option* all = generate->add_flag("--all", batch.all, "データリストのすべてのデータ (--out-dir と共に)");
   data->excludes(rec);
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
       ->type_name("コード")
       ->required();
   generate->add_option("--password-file", options.passwordFile,
-                       "パスワードを記したファイル (既定: 環境変数 SUIREI_RENDO_PASSWORD)")
+                       "パスワードのファイル (既定: SUIREI_RENDO_PASSWORD)")
       ->type_name("ファイル");
   generate->add_flag("--server", options.server, "クライアント/サーバーで接続します (設定 SERVER)");
   generate->add_option("--to-month", options.toMonth, "計算対象期間の最終月 (会計期間の 1～12 月目)")
@@ -179,7 +183,7 @@ int main(int argc, char** argv) {
                       [](const std::string& v) { return v == "included" || v == "excluded"; }))
       ->type_name("included|excluded");
   generate->add_flag("--breakdown", options.breakdown,
-                     "各数値の内訳 (HTML と CSV) を中間ファイルの隣に作成します");
+                     "各数値の内訳 (HTML, CSV) をファイルの隣に作成します");
   suirei::app::TCliListOptions list;
   CLI::App* listCommand =
       app.add_subcommand("list", "データリストを表示します (データ選択画面と同じ行)");
@@ -187,7 +191,7 @@ int main(int argc, char** argv) {
       ->type_name("コード")
       ->required();
   listCommand->add_option("--password-file", list.passwordFile,
-                          "パスワードを記したファイル (既定: 環境変数 SUIREI_RENDO_PASSWORD)")
+                          "パスワードのファイル (既定: SUIREI_RENDO_PASSWORD)")
       ->type_name("ファイル");
   listCommand->add_flag("--server", list.server, "クライアント/サーバーで接続します (設定 SERVER)");
   listCommand->add_flag("--json", list.json, "JSON で出力します");
@@ -203,7 +207,7 @@ int main(int argc, char** argv) {
   listCommand->footer("終了ステータス: 0 一覧を表示しました / 2 失敗しました\n"
                       "例: suirei-rendo-cli list --operator 9999 --json");
   releaseCommand->footer(
-      "終了ステータス: 0 解除しました（または解除の必要がありません） / 2 解除しませんでした\n"
+      "終了ステータス: 0 解除しました（解除の必要がない場合も） / 2 解除しませんでした\n"
       "例: suirei-rendo-cli release --data /var/lib/orvane/ledorazaimu/data/0001");
   JapaneseOptionGroups(app);
   // A first word that is no option and no subcommand is a subcommand mistyped.
