@@ -217,7 +217,8 @@ std::vector<std::pair<std::string, fs::path>> InstallationLayout::Environment() 
           {"SUIREI_REGISTRY", registry},             {"TEMP", workTemp}};
 }
 
-BuildSummary BuildInstallation(const Json& description, const fs::path& target) {
+BuildSummary BuildInstallation(const Json& description, const fs::path& target,
+                               const BuildProgress& progress) {
   const InstallationLayout at(target);
   const JsonPlace top(description, "");
   if (!description.is_object()) top.Fail("a description is a JSON object");
@@ -254,8 +255,11 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
     WriteConnectionSettings(Staged(at.connectionIni, at, staging), at, top);
 
     std::vector<ListedDataSet> listed;
+    int total = 0;
+    for (const DataSet& ds : dataSets) total += 1 + static_cast<int>(ds.members.size());
     auto build = [&](const DataSet& ds, const fs::path& folder) {
       ThrowIfStopped();
+      if (progress) progress(static_cast<int>(listed.size()), total);
       fs::create_directories(Staged(folder, at, staging));
       WriteUserDatabase(Staged(folder / "ldacc.fdb", at, staging).string(), ds, totalLines);
       WriteInfoFile(Staged(folder / "ldacc.ini", at, staging), ds);
@@ -269,6 +273,7 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target) 
     WriteSystemDatabase(Staged(at.sysDir / "ldaccdef.fdb", at, staging).string(), top, listed,
                         groupId, summary.fileProcedures, at.sysDir.string());
     summary.dataSets = static_cast<int>(listed.size());
+    if (progress) progress(summary.dataSets, total);
     WriteEnvFile(Staged(at.envFile, at, staging), at);
     ThrowIfStopped();
 

@@ -8,6 +8,7 @@
 // half-built is left behind.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,13 @@ struct BuildSummary {
   bool fileProcedures = false;
 };
 
+// Told before each data set's databases are written: how many are done, of how many in all
+// (members included).
+using BuildProgress = std::function<void(int done, int total)>;
+
 // Throws DescriptionError for a description that is refused and std::runtime_error (or an error
 // of the database layer) when the build itself fails.
-BuildSummary BuildInstallation(const Json& description, const std::filesystem::path& target);
+BuildSummary BuildInstallation(const Json& description, const std::filesystem::path& target,
+                               const BuildProgress& progress = {});
 
 }  // namespace suirei::zaimudb

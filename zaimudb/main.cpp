@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 #include "db/fb/engine_lock_folder.h"
 #include "db/fb/fb_error.h"
@@ -39,6 +40,14 @@ Json ReadDescription(const std::string& file) {
   }
 }
 
+// A progress line not yet ended: a message that follows starts on a line of its own.
+bool progressLineOpen = false;
+
+void EndProgressLine() {
+  if (progressLineOpen) std::cerr << "\n";
+  progressLineOpen = false;
+}
+
 int Build(const std::string& description, const std::string& target) {
   const auto start = std::chrono::steady_clock::now();
   // The databases are made in this process: a lock folder this user may not use would fail
@@ -48,7 +57,17 @@ int Build(const std::string& description, const std::string& target) {
     std::cerr << "zaimudb: " << *problem << "\n";
     return 2;
   }
-  const auto summary = suirei::zaimudb::BuildInstallation(ReadDescription(description), target);
+  // On a terminal a line that counts the data sets, rewritten in place: a large description
+  // takes a minute.
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  const auto progress = [terminal](int done, int total) {
+    if (!terminal || total == 0) return;
+    std::cerr << "\rzaimudb: data sets " << done << " of " << total << std::flush;
+    progressLineOpen = done < total;
+    if (!progressLineOpen) std::cerr << "\n";
+  };
+  const auto summary =
+      suirei::zaimudb::BuildInstallation(ReadDescription(description), target, progress);
   if (!summary.fileProcedures)
     std::cerr << "zaimudb: FILEOPERATION and DIRECTORYTEST not declared: their UDR module is not "
                  "installed (scripts/install-udr)\n";
@@ -114,9 +133,11 @@ int main(int argc, char** argv) {
     if (*build) return Build(description, target);
     return Synth(options, out);
   } catch (const suirei::zaimudb::DescriptionError& e) {
+    EndProgressLine();
     std::cerr << "zaimudb: refused: " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {
+    EndProgressLine();
     // The engine answers a stop signal by shutting its connections down, so a stopped build
     // often fails with the engine's error before it reaches its own check.
     if (const int signal = suirei::zaimudb::StopSignal(); signal != 0) {
