@@ -1,6 +1,8 @@
 #include "db/error_log_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,24 +29,52 @@ std::string LogBytes(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void AppendLogLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-  const std::string bytes = LogBytes(lines);
-  // O_APPEND keeps entries of two processes writing at once whole.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowFileError(file);
+namespace {
+
+void WriteAll(int fd, const std::string& bytes, const std::filesystem::path& file) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      ThrowFileError(file);
-    }
+    if (n < 0) ThrowFileError(file);
     written += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) ThrowFileError(file);
+}
+
+// The descriptor closes with the scope, also when a write throws.
+struct OpenLog {
+  int fd;
+  ~OpenLog() { ::close(fd); }
+};
+
+}  // namespace
+
+void AppendLogLines(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    std::uintmax_t rotateAt) {
+  const std::string bytes = LogBytes(lines);
+  std::filesystem::path older = file;
+  older += ".1";
+  // Two passes at most: a log found full is renamed and the entry goes into a fresh one. The
+  // lock on the open file orders the processes that write at once: one renames, the others find
+  // the name on a new file and reopen; entries stay whole (O_APPEND) and none is lost.
+  for (int pass = 0;; ++pass) {
+    // Mode 0666 less the umask, as any file a user creates: an office that shares the log
+    // folder gives its users a umask that lets the group write.
+    const OpenLog log{::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
+    if (log.fd < 0) ThrowFileError(file);
+    ::flock(log.fd, LOCK_EX);  // without locks (some network file systems) it goes on unordered
+    struct stat opened {}, named {};
+    if (::fstat(log.fd, &opened) != 0) ThrowFileError(file);
+    const bool stillNamed = ::stat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+                            named.st_dev == opened.st_dev;
+    if (pass < 2 && !stillNamed) continue;  // renamed by another process meanwhile
+    const auto size = static_cast<std::uintmax_t>(opened.st_size);
+    if (pass < 2 && size > 0 && size + bytes.size() > rotateAt &&
+        ::rename(file.c_str(), older.c_str()) == 0)
+      continue;
+    WriteAll(log.fd, bytes, file);
+    return;
+  }
 }
 
 void ReplaceLogLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
