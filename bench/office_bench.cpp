@@ -146,6 +146,13 @@ std::string Spread(const std::vector<double>& values) {
 
 }  // namespace
 
+bool StopServer(const std::filesystem::path& fbRoot) {
+  const std::string command = std::string(SUIREI_SCRIPTS_DIR) + "/fbserver stop " + fbRoot.string();
+  if (std::system(command.c_str()) == 0) return true;
+  std::cerr << "office_bench: the server did not stop: " << command << '\n';
+  return false;
+}
+
 int main(int argc, char** argv) {
   CLI::App app{"Measures workstations generating at once through one server."};
   std::string work = SUIREI_BENCH_WORK_DIR;
@@ -203,10 +210,8 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& error) {
     std::cerr << "office_bench: " << error.what() << '\n';
-    if (serverStarted)
-      std::system((std::string(SUIREI_SCRIPTS_DIR) + "/fbserver stop " + fbRoot.string()).c_str());
+    if (serverStarted) StopServer(fbRoot);
     return 1;
   }
-  std::system((std::string(SUIREI_SCRIPTS_DIR) + "/fbserver stop " + fbRoot.string()).c_str());
-  return 0;
+  return StopServer(fbRoot) ? 0 : 1;
 }

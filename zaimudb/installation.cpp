@@ -1,16 +1,22 @@
 #include "zaimudb/installation.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 
 #include "app/connection_ini.h"
 #include "core/sys_info.h"
+#include "db/fb/engine_lock_folder.h"
+#include "platform/folders.h"
 #include "platform/registry_store.h"
 #include "text/ini_file.h"
 #include "zaimudb/build_stop.h"
@@ -175,6 +181,39 @@ void WriteRegistry(const fs::path& file, const JsonPlace& top) {
   store.WriteString(kProductRegistryKey, "Version", version);
 }
 
+// At the system's places the product's folder is given to the group of the program's users
+// (the engine's lock folder group): writable by them, new files inheriting the group. Without
+// that group it stays its maker's.
+void GiveToTheUsersGroup(const fs::path& folder) {
+  const group* users = getgrnam(db::fb::kEngineLockGroup);
+  if (users == nullptr) return;
+  const auto share = [&](const fs::path& path, mode_t mode) {
+    if (::lchown(path.c_str(), static_cast<uid_t>(-1), users->gr_gid) != 0 ||
+        ::chmod(path.c_str(), mode) != 0)
+      throw std::runtime_error("cannot give " + path.string() + " to the group " +
+                               db::fb::kEngineLockGroup + ": " + std::strerror(errno));
+  };
+  share(folder, 02775);
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    share(entry.path(), entry.is_directory() ? 02775 : 0664);
+}
+
+void PlaceSystemInstallation(const InstallationLayout& at, const fs::path& stagedRegistry) {
+  try {
+    fs::create_directories(at.registry.parent_path());
+    fs::copy_file(stagedRegistry, at.registry);
+    fs::permissions(at.registry, fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read | fs::perms::others_read);
+    fs::remove(stagedRegistry);
+    GiveToTheUsersGroup(at.target);
+  } catch (...) {
+    // Nothing half-built: the folder goes again (the registry store was checked absent).
+    std::error_code ignored;
+    fs::remove_all(at.target, ignored);
+    throw;
+  }
+}
+
 // The same path below `staging` as `final` has below `target`.
 fs::path Staged(const fs::path& final, const InstallationLayout& at, const fs::path& staging) {
   return staging / final.lexically_relative(at.target);
@@ -185,19 +224,32 @@ fs::path Staged(const fs::path& final, const InstallationLayout& at, const fs::p
 InstallationLayout::InstallationLayout(const fs::path& t)
     : target(fs::absolute(t).lexically_normal()) {
   if (target.filename().empty()) target = target.parent_path();
-  commonAppData = target / "commonappdata";
-  dataDir = commonAppData / "orvane" / "ledorazaimu";
-  iniDir = dataDir / "ini";
-  logDir = dataDir / "log";
-  tempDir = dataDir / "temp";
-  sysDir = dataDir / "data";
-  connectionIni = dataDir / "ldzaimu.ini";
+  LayOutProductBelow(target / "commonappdata");
   registry = target / "registry.ini";
   documents = target / "documents";
   appData = target / "appdata";
   lockDir = target / "lock";
   workTemp = target / "temp";
   envFile = target / "env.sh";
+}
+
+void InstallationLayout::LayOutProductBelow(const fs::path& machineData) {
+  commonAppData = machineData;
+  dataDir = commonAppData / "orvane" / "ledorazaimu";
+  iniDir = dataDir / "ini";
+  logDir = dataDir / "log";
+  tempDir = dataDir / "temp";
+  sysDir = dataDir / "data";
+  connectionIni = dataDir / "ldzaimu.ini";
+}
+
+InstallationLayout InstallationLayout::AtSystemPlaces() {
+  const fs::path machineData = fs::absolute(platform::CommonAppDataDir()).lexically_normal();
+  InstallationLayout at(machineData / "orvane" / "ledorazaimu");
+  at.LayOutProductBelow(machineData);
+  at.registry = fs::absolute(platform::RegistryStorePath()).lexically_normal();
+  at.documents = at.appData = at.lockDir = at.workTemp = at.envFile = fs::path();
+  return at;
 }
 
 fs::path InstallationLayout::DataFolder(int rec, int rowno) const {
@@ -219,11 +271,18 @@ std::vector<std::pair<std::string, fs::path>> InstallationLayout::Environment() 
 
 BuildSummary BuildInstallation(const Json& description, const fs::path& target,
                                const BuildProgress& progress) {
-  const InstallationLayout at(target);
+  return BuildInstallation(description, InstallationLayout(target), progress);
+}
+
+BuildSummary BuildInstallation(const Json& description, const InstallationLayout& at,
+                               const BuildProgress& progress) {
   const JsonPlace top(description, "");
   if (!description.is_object()) top.Fail("a description is a JSON object");
   CheckKeys(top, kTopKeys);
   CheckTarget(at.target);
+  if (at.IsAtSystemPlaces() && fs::exists(at.registry))
+    throw DescriptionError("", "the registry store " + at.registry.string() +
+                                   " exists already: an installation is there");
 
   const int groupId = top.Has("group_id") ? top.At("group_id").Int() : 10000;
   std::vector<DataSet> dataSets;
@@ -250,8 +309,12 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target,
   try {
     for (const fs::path& folder : {at.iniDir, at.logDir, at.tempDir, at.sysDir, at.documents,
                                    at.appData, at.lockDir, at.workTemp})
-      fs::create_directories(Staged(folder, at, staging));
-    WriteRegistry(Staged(at.registry, at, staging), top);
+      if (!folder.empty()) fs::create_directories(Staged(folder, at, staging));
+    // At the system's places the registry store lies outside the product's folder: it is
+    // written beside the staged folder and put in place last.
+    const fs::path stagedRegistry =
+        at.IsAtSystemPlaces() ? staging / ".registry.ini" : Staged(at.registry, at, staging);
+    WriteRegistry(stagedRegistry, top);
     WriteConnectionSettings(Staged(at.connectionIni, at, staging), at, top);
 
     std::vector<ListedDataSet> listed;
@@ -274,11 +337,12 @@ BuildSummary BuildInstallation(const Json& description, const fs::path& target,
                         groupId, summary.fileProcedures, at.sysDir.string());
     summary.dataSets = static_cast<int>(listed.size());
     if (progress) progress(summary.dataSets, total);
-    WriteEnvFile(Staged(at.envFile, at, staging), at);
+    if (!at.IsAtSystemPlaces()) WriteEnvFile(Staged(at.envFile, at, staging), at);
     ThrowIfStopped();
 
     if (fs::exists(at.target)) fs::remove(at.target);  // an empty folder, checked above
     fs::rename(staging, at.target);
+    if (at.IsAtSystemPlaces()) PlaceSystemInstallation(at, at.target / ".registry.ini");
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);

@@ -20,9 +20,17 @@ namespace suirei::zaimudb {
 // The folders and files of an installation at `target`.
 struct InstallationLayout {
   explicit InstallationLayout(const std::filesystem::path& target);
+  // The installation at the places the programs look without any variable: the product's
+  // folder below the machine's application data (/var/lib/orvane/ledorazaimu) and the registry
+  // store (/etc/suirei/registry.ini), as the folder variables would relocate them. It has no
+  // documents, user data, lock or temporary folder (each user's defaults serve) and no env.sh.
+  static InstallationLayout AtSystemPlaces();
+  bool IsAtSystemPlaces() const { return envFile.empty(); }
 
   std::filesystem::path target, commonAppData, dataDir, iniDir, logDir, tempDir, sysDir,
       connectionIni, registry, documents, appData, lockDir, workTemp, envFile;
+  // Sets the product's folders below the machine's application data folder.
+  void LayOutProductBelow(const std::filesystem::path& machineData);
   // Folder of the data set `rec`, and of its member `rowno`.
   std::filesystem::path DataFolder(int rec, int rowno = 0) const;
   // The environment variables that point the program at this installation, in env.sh order.
@@ -46,6 +54,8 @@ using BuildProgress = std::function<void(int done, int total)>;
 
 // Throws DescriptionError for a description that is refused and std::runtime_error (or an error
 // of the database layer) when the build itself fails.
+BuildSummary BuildInstallation(const Json& description, const InstallationLayout& at,
+                               const BuildProgress& progress = {});
 BuildSummary BuildInstallation(const Json& description, const std::filesystem::path& target,
                                const BuildProgress& progress = {});
 

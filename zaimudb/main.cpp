@@ -48,7 +48,7 @@ void EndProgressLine() {
   progressLineOpen = false;
 }
 
-int Build(const std::string& description, const std::string& target) {
+int Build(const std::string& description, const std::string& target, bool atSystemPlaces) {
   const auto start = std::chrono::steady_clock::now();
   // The databases are made in this process: a lock folder this user may not use would fail
   // the first of them with a bare "operating system directive access failed".
@@ -66,15 +66,20 @@ int Build(const std::string& description, const std::string& target) {
     progressLineOpen = done < total;
     if (!progressLineOpen) std::cerr << "\n";
   };
+  const auto layout = atSystemPlaces ? suirei::zaimudb::InstallationLayout::AtSystemPlaces()
+                                      : suirei::zaimudb::InstallationLayout(target);
   const auto summary =
-      suirei::zaimudb::BuildInstallation(ReadDescription(description), target, progress);
+      suirei::zaimudb::BuildInstallation(ReadDescription(description), layout, progress);
   if (!summary.fileProcedures)
     std::cerr << "zaimudb: FILEOPERATION and DIRECTORYTEST not declared: their UDR module is not "
                  "installed (scripts/install-udr)\n";
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
-  std::cerr << "zaimudb: built " << target << " in " << ms << " ms\n";
+  std::cerr << "zaimudb: built " << layout.target.string() << " in " << ms << " ms\n";
+  if (atSystemPlaces)
+    std::cerr << "zaimudb: the programs find it without variables; registry store "
+              << layout.registry.string() << "\n";
   return 0;
 }
 
@@ -98,14 +103,26 @@ int main(int argc, char** argv) {
       "other failure (a usage error too), 143 or 130 when stopped by SIGTERM or SIGINT; a failed\n"
       "or stopped build leaves nothing behind.\n"
       "\n"
-      "Example:\n"
+      "Examples:\n"
       "  zaimudb build /usr/share/suirei-rendo/samples/a_corporation.json ~/demo\n"
-      "  . ~/demo/env.sh");
+      "  . ~/demo/env.sh\n"
+      "  sudo zaimudb build --system /usr/share/suirei-rendo/samples/a_corporation.json");
 
   std::string description, target;
+  bool atSystemPlaces = false;
   CLI::App* build = app.add_subcommand("build", "lay out an installation described by a JSON file");
   build->add_option("DESCRIPTION", description, "the description (JSON)")->required();
-  build->add_option("TARGET", target, "a folder that does not exist yet, or is empty")->required();
+  CLI::Option* targetOption =
+      build->add_option("TARGET", target, "a folder that does not exist yet, or is empty");
+  CLI::Option* systemOption = build->add_flag(
+      "--system", atSystemPlaces,
+      "lay it out where the programs look without variables (/var/lib/orvane/ledorazaimu and "
+      "/etc/suirei/registry.ini; as root), for the users of the group firebird");
+  targetOption->excludes(systemOption);
+  build->callback([&] {
+    if (targetOption->count() == 0 && !atSystemPlaces)
+      throw CLI::ValidationError("TARGET", "a TARGET folder or --system is required");
+  });
 
   suirei::zaimudb::SynthOptions options;
   std::string out;
@@ -130,7 +147,7 @@ int main(int argc, char** argv) {
   }
   suirei::zaimudb::InstallStopSignals();
   try {
-    if (*build) return Build(description, target);
+    if (*build) return Build(description, target, atSystemPlaces);
     return Synth(options, out);
   } catch (const suirei::zaimudb::DescriptionError& e) {
     EndProgressLine();

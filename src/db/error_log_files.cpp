@@ -58,13 +58,14 @@ void AppendLogLines(const std::filesystem::path& file, const std::vector<std::st
   // lock on the open file orders the processes that write at once: one renames, the others find
   // the name on a new file and reopen; entries stay whole (O_APPEND) and none is lost.
   for (int pass = 0;; ++pass) {
-    // Mode 0666 less the umask, as any file a user creates: an office that shares the log
-    // folder gives its users a umask that lets the group write.
+    // Mode 0666 less the umask, as any file a user creates; in a folder shared by a group the
+    // group's too.
     const OpenLog log{::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
     if (log.fd < 0) ThrowFileError(file);
     ::flock(log.fd, LOCK_EX);  // without locks (some network file systems) it goes on unordered
     struct stat opened {}, named {};
     if (::fstat(log.fd, &opened) != 0) ThrowFileError(file);
+    if (opened.st_size == 0) text::ShareWithFolderGroup(log.fd, file.parent_path());
     const bool stillNamed = ::stat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
                             named.st_dev == opened.st_dev;
     if (pass < 2 && !stillNamed) continue;  // renamed by another process meanwhile

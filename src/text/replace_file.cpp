@@ -44,7 +44,11 @@ void FillAndClose(int fd, const fs::path& target, std::string_view bytes, Durabi
     ThrowErrno(error);
   };
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+  if (::stat(target.c_str(), &old) == 0) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+  } else {
+    ShareWithFolderGroup(fd, target.parent_path());
+  }
   while (!bytes.empty()) {
     ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
@@ -56,6 +60,15 @@ void FillAndClose(int fd, const fs::path& target, std::string_view bytes, Durabi
 }
 
 }  // namespace
+
+void ShareWithFolderGroup(int fd, const fs::path& folder) {
+  struct stat shared {}, file {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0 ||
+      (shared.st_mode & (S_ISGID | S_IWGRP)) != (S_ISGID | S_IWGRP))
+    return;
+  if (::fstat(fd, &file) != 0 || file.st_uid != ::geteuid()) return;
+  ::fchmod(fd, (file.st_mode & 07777) | S_IRGRP | S_IWGRP);
+}
 
 // No other writer uses the name. It is short and fixed in length: a name built from the
 // target's would pass the file system's limit of 255 bytes for a target whose name is close to it.

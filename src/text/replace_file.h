@@ -54,6 +54,12 @@ class TFileSetReplacement {
   std::vector<Staged> staged_;
 };
 
+// A folder shared by a group (set-group-ID and writable by the group, as the product's data
+// folder is laid out for the users of one machine): a file this process made in it becomes the
+// group's to read and write as well, whatever the user's umask, or the group's next user could
+// not update it. Elsewhere nothing changes. Best effort: a file it cannot change stays as it is.
+void ShareWithFolderGroup(int fd, const std::filesystem::path& folder);
+
 // A new, empty file beside `target` under a short name of its own (".sr" and six characters),
 // open for writing (the descriptor is returned, `temp` names it). Throws std::system_error.
 int CreateTempFileBeside(const std::filesystem::path& target, std::filesystem::path& temp);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
@@ -174,6 +175,9 @@ int RunWizardMain(int argc, char** argv,
   QApplication application(argc, argv);
   ApplyFormFont(application);
   ApplyJapanese(application);
+  // The menu entry's icon and name, so the desktop shows the window as that entry's.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("suirei-rendo")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("suirei-rendo"));
   const std::shared_ptr<void> driver = startDriver ? startDriver() : nullptr;
   return RunWizardProgram(argc, argv);
 }

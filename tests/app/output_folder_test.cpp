@@ -44,8 +44,9 @@ TEST(OutputFolderTest, OnlyAnExistingFolderOutsideTheInstallationTakesTheFiles) 
     } else {
       EXPECT_THAT(refusal, HasSubstr(c.refusal));
       // Which protected folder it lies in, so the user knows which rule refused it.
-      if (c.refusal == kInstallation)
+      if (c.refusal == kInstallation) {
         EXPECT_THAT(refusal, HasSubstr("（このフォルダの中です: " + installation.string() + "）"));
+      }
     }
   }
 }

@@ -205,7 +205,7 @@ TEST(DriveTable, ConcurrentWritersNeverLoseOrShareALetter) {
     if (child == 0) {
       ::close(gate[1]);
       char byte;
-      (void)::read(gate[0], &byte, 1);  // all start when the gate closes
+      if (::read(gate[0], &byte, 1) < 0) _exit(3);  // all start when the gate closes
       try {
         const auto drives =
             NetworkDriveTable(file).Assign({"/mnt/common", "/mnt/own" + std::to_string(i)});

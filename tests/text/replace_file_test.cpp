@@ -3,6 +3,7 @@
 #include "text/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,40 @@ TEST(ReplaceFileTest, ASetIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(testkit::ReadFileBytes(page), "new page");
   EXPECT_EQ(testkit::ReadFileBytes(file), "new file");
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"file.xml", "page.html"}));
+}
+
+// A file made in a folder a group shares (set-group-ID, group-writable) is the group's to write
+// whatever the umask, so the next user of the group can update it; elsewhere the umask decides,
+// and a file that exists keeps its mode.
+TEST(ReplaceFileTest, ANewFileInAGroupsFolderIsTheGroupsToWrite) {
+  const testkit::ScratchDir scratch;
+  const mode_t oldMask = ::umask(022);
+  const struct {
+    const char* folder;
+    fs::perms mode;
+    fs::perms expected;
+  } cases[] = {
+      {"shared", fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::group_write | fs::perms::others_read},
+      {"private", fs::perms::owner_all | fs::perms::group_all,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = scratch / c.folder;
+    fs::create_directory(folder);
+    fs::permissions(folder, c.mode);
+    ReplaceFileContents(folder / "Suirei.ini", "[GAIKYOUSYO]\r\n");
+    EXPECT_EQ(fs::status(folder / "Suirei.ini").permissions(), c.expected);
+  }
+  fs::permissions(scratch / "shared" / "Suirei.ini", fs::perms::owner_read | fs::perms::owner_write);
+  ReplaceFileContents(scratch / "shared" / "Suirei.ini", "[GAIKYOUSYO]\r\nDATA=x\r\n");
+  EXPECT_EQ(fs::status(scratch / "shared" / "Suirei.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "an existing file keeps the mode it was given";
+  ::umask(oldMask);
 }
 
 }  // namespace

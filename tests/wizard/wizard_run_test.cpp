@@ -458,7 +458,7 @@ TEST_F(WizardRunTest, TheProgramsTellTheirVersionAndTheirUsage) {
        {"使い方: suirei-rendo-cli", "終了ステータス:", "例: suirei-rendo-cli list"}},
       {SUIREI_BIN_DIR "/suirei-rendo-cli generate",
        {"使い方: suirei-rendo-cli generate", "--data フォルダ", "130, 143, 129", "例:"}},
-      {SUIREI_BIN_DIR "/zaimudb", {"Usage: zaimudb", "Exit status:", "Example:"}},
+      {SUIREI_BIN_DIR "/zaimudb", {"Usage: zaimudb", "Exit status:", "Examples:", "--system"}},
       {SUIREI_TEST_PARENT, {"Usage: suirei-rendo-test-parent", "Exit status:", "Example:"}},
   };
   for (const auto& [program, help] : programs) {
