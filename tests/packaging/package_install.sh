@@ -4,14 +4,19 @@
 # programs as two ordinary users at the same time, compares it with the reviewed file, then
 # purges the package and checks that nothing of it is left.
 #
-#   package_install.sh PACKAGE.deb REFERENCE.xml WORK_DIR
+#   package_install.sh PACKAGE.deb REFERENCE.xml WORK_DIR SCREENSHOT.png
+#
+# Then, as the README's installed-package section walks a user: the demo laid out at the
+# system's places (zaimudb build --system), where both users' command lines find it without any
+# variable, and the menu entry's command starting the wizard on it under Xvfb, whose screen is
+# kept as SCREENSHOT.png.
 #
 # The clean system is a minimal Debian root made by debootstrap (the release of this machine)
 # in WORK_DIR, used in a private mount namespace and removed afterwards; the downloaded .debs
 # are kept in WORK_DIR/cache for the next run. Exit 77 (skipped) without root, debootstrap,
 # private mounts or the Debian mirror. SUIREI_DEBIAN_MIRROR overrides the mirror.
 set -euo pipefail
-deb=$(realpath "$1") reference=$(realpath "$2") work=$3
+deb=$(realpath "$1") reference=$(realpath "$2") work=$3 screenshot=$4
 
 skip() { echo "package_install: skipped: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing needs root"
@@ -94,6 +99,31 @@ grep -q 'sudo adduser outsider firebird' /tmp/package/outsider.log && [ "$status
   exit 1; }
 cp "$demo/documents/overview.xml" /tmp/package/overview.xml
 
+# From the menu: the demo at the system's places, found without variables.
+zaimudb build --system /usr/share/suirei-rendo/samples/a_corporation.json >/tmp/package/system.log 2>&1 ||
+  { cat /tmp/package/system.log; exit 1; }
+for user in demo demo2; do
+  runuser -u "$user" -- env -i HOME="/home/$user" PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c '
+    cd / && SUIREI_RENDO_PASSWORD= suirei-rendo-cli generate --rec 1 --operator 9999 \
+      --tax included --out "$HOME/menu.xml" >/dev/null' || { echo "$user: the system demo failed"; exit 1; }
+done
+cmp /home/demo/menu.xml /home/demo2/menu.xml
+cp /home/demo/menu.xml /tmp/package/menu.xml
+apt-get install -y -qq --no-install-recommends xvfb xauth >/tmp/package/xvfb.log 2>&1
+mkdir -p /tmp/package/screen
+Xvfb :5 -ac -nolisten tcp -screen 0 1024x768x24 -fbdir /tmp/package/screen >/tmp/package/xvfb-run.log 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -S /tmp/.X11-unix/X5 ] && break; sleep 0.1; done
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/suirei-rendo.desktop)
+status=0
+runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY=:5 \
+  timeout 8 $command 2>/tmp/package/menu.log & menu=$!
+sleep 5
+cp /tmp/package/screen/Xvfb_screen0 /tmp/package/menu.xwd
+wait "$menu" || status=$?
+kill "$xvfb"
+[ "$status" -eq 124 ] || { echo "the menu entry's wizard ended with $status"; cat /tmp/package/menu.log; exit 1; }
+
 # What runs as root may leave: a computation error report beside the program folder, and the
 # network drive table.
 echo report >/usr/lib/suirei-rendo/FB_ERROR.TXT
@@ -123,7 +153,11 @@ unshare --mount --propagation private bash -c '
 ' _ "$root" "$work/cache/apt"
 echo "package_install: installed, ran and purged in $((SECONDS - started)) s"
 
-written=$root/tmp/package/overview.xml
-xmllint --noout "$written"
-cmp "$written" "$reference" || { echo "the installed program wrote another file than $reference" >&2; exit 1; }
-echo "package_install: the installed suirei-rendo-cli wrote the reviewed file"
+for written in "$root/tmp/package/overview.xml" "$root/tmp/package/menu.xml"; do
+  xmllint --noout "$written"
+  cmp "$written" "$reference" || { echo "the installed program wrote another file than $reference" >&2; exit 1; }
+done
+echo "package_install: the installed suirei-rendo-cli wrote the reviewed file, also on the system demo"
+mkdir -p "$(dirname "$screenshot")"
+"$(dirname "$0")/xwd_to_png.py" "$root/tmp/package/menu.xwd" "$screenshot"
+echo "package_install: the menu entry's wizard: $screenshot"
