@@ -81,6 +81,14 @@ run_demo() {  # USER FOLDER
     [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
   ' _ "$2"
 }
+# Every installed program tells its version and its usage, without a display.
+for program in suirei-rendo suirei-rendo-cli zaimudb; do
+  runuser -u demo -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$program" --version |
+    grep -qx "$program [0-9.]*" || { echo "$program --version"; exit 1; }
+  runuser -u demo -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$program" --help >/tmp/package/help.txt ||
+    { echo "$program --help failed"; exit 1; }
+  grep -Eq '終了ステータス|Exit status' /tmp/package/help.txt || { echo "$program --help: no exit statuses"; exit 1; }
+done
 run_demo demo "$demo" >/tmp/package/demo.log 2>&1 & first=$!
 run_demo demo2 "$demo2" >/tmp/package/demo2.log 2>&1 & second=$!
 for job in "$first" "$second"; do
