@@ -81,6 +81,8 @@ run_demo() {  # USER FOLDER
     [ "$status" -eq 124 ] || { echo "the wizard ended with $status"; cat "$HOME/wizard.log"; exit 1; }
   ' _ "$2"
 }
+# Qt's Japanese texts (the file dialog, a text field's menu) come with the package.
+[ -f /usr/share/qt6/translations/qtbase_ja.qm ] || { echo "no Japanese translation of Qt"; exit 1; }
 # Every installed program tells its version and its usage, without a display.
 for program in suirei-rendo suirei-rendo-cli zaimudb; do
   runuser -u demo -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$program" --version |
