@@ -261,14 +261,14 @@ DataSet ReadDataSet(const JsonPlace& node, int groupId, bool member) {
     company.At("KAISI").Fail("KAISI must lie in fiscal month KAISINO");
   const int dataStartSlot = acc::MonthIndexToSlot(ds.kaisino - 1);
 
-  acc::TFiscalYear fy;
+  TFiscalYear fy;
   fy.KISHU = ds.kishu;
   fy.KIMATU = ds.kimatu;
   fy.SIME = ds.sime;
   fy.zKISHU = ds.zkishu.value_or(kZeroDate);
   fy.zzKISHU = ds.zzkishu.value_or(kZeroDate);
-  const Date prior1 = acc::PriorYearStart(fy);
-  const Date prior2 = acc::SecondPriorYearStart(fy);
+  const Date prior1 = PriorYearStart(fy);
+  const Date prior2 = SecondPriorYearStart(fy);
   const FiscalCalendar year1(prior1, acc::AddDays(-1, ds.kishu), ds.sime,
                              company.Place() + ".ZKISHU");
   const FiscalCalendar year2(prior2, acc::AddDays(-1, prior1), ds.sime,

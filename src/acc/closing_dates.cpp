@@ -28,16 +28,6 @@ Date AddDays(int n, const Date& date) { return Date{chr::sys_days{date} + chr::d
 
 int DayOfDate(const Date& date) { return static_cast<int>(static_cast<unsigned>(date.day())); }
 
-Date AddMonthsClamped(int n, const Date& date) {
-  // Months counted from January of year 0, so that floor division also works before year 1.
-  const int months = YearOf(date) * 12 + (MonthOf(date) - 1) + n;
-  const int year = months >= 0 ? months / 12 : -((-months + 11) / 12);
-  const chr::year targetYear{year};
-  const chr::month targetMonth{static_cast<unsigned>(months - year * 12 + 1)};
-  const Date last = MonthEnd(targetYear, targetMonth);
-  return Date{targetYear, targetMonth, std::min(date.day(), last.day())};
-}
-
 Date ClosingDate(int n, int closingDay, const Date& date) {
   if (!IsValidClosingDay(closingDay)) return date;
   // A date after the closing day is already booked into the following month's period.

@@ -19,10 +19,6 @@ bool SafeIsLeapYear(int year);
 Date AddDays(int n, const Date& date);
 int DayOfDate(const Date& date);
 
-// `date` moved by n months (n may be negative); the day is kept but limited to the target
-// month's last day, so 31 January + 1 gives the end of February.
-Date AddMonthsClamped(int n, const Date& date);
-
 // The closing date of the monthly period that contains `date`, moved by n months. A date after
 // the closing day belongs to the next month's period. With an invalid closing day the date is
 // returned unchanged.

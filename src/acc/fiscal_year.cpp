@@ -2,6 +2,7 @@
 
 #include "acc/closing_dates.h"
 #include "acc/period_slots.h"
+#include "db/acc_fiscal_year.h"
 
 namespace suirei::acc {
 
@@ -14,12 +15,8 @@ TFiscalYearValues DeriveFiscalYearValues(const TFiscalYear& year) {
   return values;
 }
 
-Date PriorYearStart(const TFiscalYear& year) {
-  return IsZeroDate(year.zKISHU) ? AddMonthsClamped(-12, year.KISHU) : year.zKISHU;
-}
-
-Date SecondPriorYearStart(const TFiscalYear& year) {
-  return IsZeroDate(year.zzKISHU) ? AddMonthsClamped(-12, PriorYearStart(year)) : year.zzKISHU;
+TFiscalYearValues FiscalYearValuesOf(const db::TAccInfo& info) {
+  return DeriveFiscalYearValues(db::FiscalYearOf(info));
 }
 
 }  // namespace suirei::acc

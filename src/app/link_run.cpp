@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "acc/closing_dates.h"
-#include "acc/era_format.h"
+#include "core/era_format.h"
 #include "acc/kikan_period_rule.h"
 #include "acc/period_slots.h"
 #include "app/data_set_open.h"
 #include "app/output_file_rule.h"
 #include "app/shared_data_steps.h"
 #include "app/wizard_page_checks.h"
-#include "db/acc_fiscal_year.h"
+#include "acc/fiscal_year.h"
 #include "db/data_module.h"
 #include "export/breakdown_document.h"
 #include "export/data_export_error.h"
@@ -98,7 +98,7 @@ bool TLinkRun::SelectDataSet(const std::string& folder) {
 
 void TLinkRun::LeaveDataPage() {
   const db::TAccInfo& info = dm_.AccInfo;
-  const acc::TFiscalYearValues values = db::FiscalYearValuesOf(info);
+  const acc::TFiscalYearValues values = acc::FiscalYearValuesOf(info);
   startSlotIndex_ = values.StartSlotIndex;
   kikan_.SetPeriod(info.SIME, info.KAISI, info.KIMATU, info.KISHU);
   kikan_.SetStno(values.StartSlotIndex);
@@ -182,11 +182,11 @@ std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
 }
 
 exporting::TBreakdownHeading TLinkRun::Heading() const {
-  acc::TDateDisplay display;
+  TDateDisplay display;
   display.Gengo = dm_.Gengo;
   display.EraDisplay = dm_.SysDef.GengoDisplay();
   const auto eraDate = [&](const char* key, const Date& date) {
-    return acc::FormatEraDate(display, key, acc::EraPart::Name, date);
+    return FormatEraDate(display, key, EraPart::Name, date);
   };
   exporting::TBreakdownHeading facts;
   facts.company = exporter_.komonsakiName;

@@ -1,6 +1,6 @@
 // The data page of the wizard: the selection dialog as often as the user wants it after a
 // refusal, and the rows that show the chosen data set.
-#include "acc/era_format.h"
+#include "core/era_format.h"
 #include "app/data_set_open.h"
 #include "app/link_run.h"
 #include "app/shared_data_steps.h"
@@ -89,10 +89,10 @@ std::vector<std::pair<std::string, std::string>> TLinkRun::DataPageRows() const 
   if (info.DATATYPE == 1) rows.emplace_back("会社名", info.SHOUGOU);
   if (info.DATATYPE == 2) rows.emplace_back("データ名", info.SHOUGOU);
   rows.emplace_back("会計年度", std::to_string(info.NENDO) + "期");
-  acc::TDateDisplay display;
+  TDateDisplay display;
   display.Gengo = dm_.Gengo;
   display.EraDisplay = dm_.SysDef.GengoDisplay();
-  rows.emplace_back("会計期間", acc::FormatPeriodText(display, info.KISHU, info.KIMATU));
+  rows.emplace_back("会計期間", FormatPeriodText(display, info.KISHU, info.KIMATU));
   return rows;
 }
 

@@ -15,6 +15,10 @@ inline constexpr Date kZeroDate{std::chrono::year{1899}, std::chrono::month{12},
 
 inline bool IsZeroDate(const Date& date) { return date == kZeroDate; }
 
+// `date` moved by n months (n may be negative); the day is kept but limited to the target
+// month's last day, so 31 January + 1 gives the end of February.
+Date AddMonthsClamped(int n, const Date& date);
+
 // "yyyymmdd": eight digits, no separators.
 std::string FormatYyyymmdd(const Date& date);
 

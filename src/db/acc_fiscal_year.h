@@ -1,13 +1,13 @@
 #pragma once
 // The fiscal year of the open data set, as the period functions take it.
 
-#include "acc/fiscal_year.h"
+#include "core/fiscal_year.h"
 #include "db/acc_info.h"
 
 namespace suirei::db {
 
-inline acc::TFiscalYear FiscalYearOf(const TAccInfo& info) {
-  acc::TFiscalYear year;
+inline TFiscalYear FiscalYearOf(const TAccInfo& info) {
+  TFiscalYear year;
   year.KISHU = info.KISHU;
   year.KIMATU = info.KIMATU;
   year.SIME = info.SIME;
@@ -16,11 +16,6 @@ inline acc::TFiscalYear FiscalYearOf(const TAccInfo& info) {
   year.zKISHU = info.zKISHU;
   year.zzKISHU = info.zzKISHU;
   return year;
-}
-
-// StartSlotIndex, LastSlotIndex, DataStartMonths and YearMonths of the open data set.
-inline acc::TFiscalYearValues FiscalYearValuesOf(const TAccInfo& info) {
-  return acc::DeriveFiscalYearValues(FiscalYearOf(info));
 }
 
 }  // namespace suirei::db

@@ -9,7 +9,7 @@ namespace suirei::db {
 
 TDM::TDM(TDMSettings settings, UserPort& user, TSysInfo& sys)
     : settings_(std::move(settings)), user_(user), sys_(sys) {
-  Gengo = acc::BuiltInGengo();
+  Gengo = BuiltInGengo();
 }
 
 // Members end in reverse order: transactions roll back before their connections close.

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "acc/era.h"
+#include "core/era.h"
 #include "core/dates.h"
 #include "core/sys_info.h"
 #include "core/user_port.h"
@@ -84,7 +84,7 @@ class TDM {
   // Run-time records this module fills.
   TAccInfo AccInfo;
   TSysDefRec SysDef;       // the operator's SYSDEF row and its switches
-  acc::TGengoArray Gengo;  // era table loaded by LoadGengo (built-in table when empty)
+  TGengoArray Gengo;  // era table loaded by LoadGengo (built-in table when empty)
 
   TSysInfo& Sys() const { return sys_; }
   UserPort& User() const { return user_; }

@@ -67,10 +67,10 @@ bool TDM::fnGetAccInfo() {
     AccInfo.FUMEI_USERCODE = GetUserCode(AccInfo.FUMEI_KCODE);
     ReadTusinId();
 
-    const acc::TFiscalYear year = FiscalYearOf(AccInfo);
-    AccInfo.ZenKISHU = acc::PriorYearStart(year);
+    const TFiscalYear year = FiscalYearOf(AccInfo);
+    AccInfo.ZenKISHU = PriorYearStart(year);
     AccInfo.ZenKIMATU = DayBefore(AccInfo.KISHU);
-    AccInfo.ZenZenKISHU = acc::SecondPriorYearStart(year);
+    AccInfo.ZenZenKISHU = SecondPriorYearStart(year);
     AccInfo.ZenZenKIMATU = DayBefore(AccInfo.ZenKISHU);
 
     ReadAccRegSettings();

@@ -298,7 +298,7 @@ bool TDM::SetSysIni(const TSysIniRec& record) {
 }
 
 void TDM::LoadGengo() {
-  acc::TGengoArray loaded;
+  TGengoArray loaded;
   try {
     fb::TransactionScope scope(IBTransactionDEF);
     fb::Statement select(IBTransactionDEF,
@@ -306,7 +306,7 @@ void TDM::LoadGengo() {
                          "ORDER BY YEAROFFSET DESC");
     select.Execute();
     while (select.Fetch()) {
-      acc::TGengoRec era;
+      TGengoRec era;
       era.Name = select.GetString("GNAME");
       era.Sign = select.GetString("GSIGN");
       const auto start = select.GetTimestamp("STARTDATE");
@@ -320,7 +320,7 @@ void TDM::LoadGengo() {
     // Silent by design: the built-in table below serves when the system database cannot.
     loaded.clear();
   }
-  Gengo = acc::GengoOrBuiltIn(std::move(loaded));
+  Gengo = GengoOrBuiltIn(std::move(loaded));
 }
 
 TDataListKey TDM::GetDataListKey(const std::string& folder) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "acc/era_format.h"
+#include "core/era_format.h"
 #include "core/paths.h"
 #include "db/data_list_columns.h"
 #include "db/data_list_io.h"
@@ -98,10 +98,10 @@ void TDataSentakuListCtl::BindFilters(fb::Statement& st) const {
 
 std::string TDataSentakuListCtl::PeriodText(const Date& start, const Date& end) const {
   if (IsZeroDate(start) && IsZeroDate(end)) return {};
-  acc::TDateDisplay display;
+  TDateDisplay display;
   display.Gengo = dm_.Gengo;
   display.EraDisplay = dm_.SysDef.GengoDisplay();
-  return acc::FormatPeriodText(display, start, end);
+  return FormatPeriodText(display, start, end);
 }
 
 void TDataSentakuListCtl::SetLocalFolder(TDataListRec& rec) const {

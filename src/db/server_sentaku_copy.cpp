@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "acc/era_format.h"
+#include "core/era_format.h"
 #include "core/paths.h"
 #include "db/data_infomation.h"
 #include "db/data_module.h"
@@ -41,10 +41,10 @@ std::string CopyNameOf(const std::string& name) {
 }
 
 std::string EraDate(const TDM& dm, const std::string& slashDate) {
-  acc::TDateDisplay display;
+  TDateDisplay display;
   display.Gengo = dm.Gengo;
   display.EraDisplay = true;
-  return acc::FormatEraSlashDate(display, "yyyy/mm/dd", acc::EraPart::Sign,
+  return FormatEraSlashDate(display, "yyyy/mm/dd", EraPart::Sign,
                                  ParseSlashDate(slashDate));
 }
 

@@ -6,7 +6,7 @@
 
 #include "acc/calc_tables.h"
 #include "acc/closing_dates.h"
-#include "db/acc_fiscal_year.h"
+#include "acc/fiscal_year.h"
 #include "db/data_module.h"
 #include "export/xml_save_doc.h"
 #include "link/assignment_store.h"
@@ -202,7 +202,7 @@ void TGaikyousyoDataMake::ComputeMainItem(int index) {
 void TGaikyousyoDataMake::ComputeMonthlyItem(int index) {
   // A year of more than twelve months has no place for its closing in the twelve month sums:
   // it goes to the twelfth.
-  const int closingMonth = std::clamp(db::FiscalYearValuesOf(dm_.AccInfo).YearMonths + 1, 1, 12);
+  const int closingMonth = std::clamp(acc::FiscalYearValuesOf(dm_.AccInfo).YearMonths + 1, 1, 12);
   const int columnIndex = kMonthlyItemColumn[static_cast<std::size_t>(index)];
   const std::string_view elementName = MonthlyColumns()[static_cast<std::size_t>(columnIndex)];
   const std::string_view caption = kMonthlyCaptions[static_cast<std::size_t>(columnIndex)];

@@ -109,8 +109,8 @@ TEST_F(SysDefTest, EraTableFromTheDatabaseOrBuiltIn) {
 
   ExecSql(SysDb(), "DELETE FROM GENGO");
   dm_->LoadGengo();
-  ASSERT_EQ(dm_->Gengo.size(), acc::BuiltInGengo().size());
-  EXPECT_EQ(dm_->Gengo.front().Name, acc::BuiltInGengo().front().Name);
+  ASSERT_EQ(dm_->Gengo.size(), BuiltInGengo().size());
+  EXPECT_EQ(dm_->Gengo.front().Name, BuiltInGengo().front().Name);
 }
 
 TEST_F(SysDefTest, LogonEntryIsRemoved) {

@@ -1,11 +1,13 @@
-#include "acc/era_format.h"
+#include "core/era_format.h"
 
 #include <gtest/gtest.h>
 
-#include "acc_test_dates.h"
+#include "acc/acc_test_dates.h"
 
-namespace suirei::acc {
+namespace suirei {
 namespace {
+using acc::Iso;
+using acc::Ymd;
 
 TDateDisplay Display(bool era) {
   TDateDisplay display;
@@ -87,4 +89,4 @@ TEST(EraFormat, EraDisplaySwitchIsBitTenOfReserve4) {
 }
 
 }  // namespace
-}  // namespace suirei::acc
+}  // namespace suirei

@@ -1,9 +1,9 @@
-#include "acc/era_format.h"
+#include "core/era_format.h"
 
 #include <cstdio>
 #include <span>
 
-namespace suirei::acc {
+namespace suirei {
 namespace {
 
 // One format key: its pattern in era form (arguments: leading text, era year, month, day) and,
@@ -145,4 +145,4 @@ std::string FormatPeriodText(const TDateDisplay& display, const Date& start, con
          FormatEraSlashDate(display, "yyyy/mm/dd", EraPart::Sign, end);
 }
 
-}  // namespace suirei::acc
+}  // namespace suirei

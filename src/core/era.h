@@ -9,7 +9,7 @@
 
 #include "core/dates.h"
 
-namespace suirei::acc {
+namespace suirei {
 
 struct TGengoRec {
   std::string Name;  // "平成"
@@ -40,4 +40,4 @@ TGengoArray GengoOrBuiltIn(TGengoArray loaded);
 // walk; a date before every era counts in the oldest one.
 TWarekiRec ToWareki(const TGengoArray& gengo, const Date& date);
 
-}  // namespace suirei::acc
+}  // namespace suirei

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "acc/era.h"
+#include "core/era.h"
 #include "core/dates.h"
 
-namespace suirei::acc {
+namespace suirei {
 
 // What precedes the era year in era form.
 enum class EraPart { None = 0, Name = 1, Sign = 2 };
@@ -38,4 +38,4 @@ std::string FormatEraSlashDate(const TDateDisplay& display, std::string_view key
 // "H 31/04/01 ～ R 02/03/31" in era form, "2019/04/01 ～ 2020/03/31" otherwise.
 std::string FormatPeriodText(const TDateDisplay& display, const Date& start, const Date& end);
 
-}  // namespace suirei::acc
+}  // namespace suirei

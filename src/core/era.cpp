@@ -1,6 +1,6 @@
-#include "acc/era.h"
+#include "core/era.h"
 
-namespace suirei::acc {
+namespace suirei {
 namespace {
 
 namespace chr = std::chrono;
@@ -44,4 +44,4 @@ TWarekiRec ToWareki(const TGengoArray& gengo, const Date& date) {
   return result;
 }
 
-}  // namespace suirei::acc
+}  // namespace suirei

@@ -1,11 +1,13 @@
-#include "acc/era.h"
+#include "core/era.h"
 
 #include <gtest/gtest.h>
 
-#include "acc_test_dates.h"
+#include "acc/acc_test_dates.h"
 
-namespace suirei::acc {
+namespace suirei {
 namespace {
+using acc::Iso;
+using acc::Ymd;
 
 TEST(Era, BuiltInEraBoundaries) {
   struct Case {
@@ -63,4 +65,4 @@ TEST(Era, LoadedTableIsUsedAndEmptyLoadFallsBack) {
 }
 
 }  // namespace
-}  // namespace suirei::acc
+}  // namespace suirei
