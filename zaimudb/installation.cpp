@@ -13,7 +13,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 #include "core/sys_info.h"
 #include "db/fb/engine_lock_folder.h"
 #include "platform/folders.h"
@@ -153,7 +153,7 @@ void WriteConnectionSettings(const fs::path& file, const InstallationLayout& at,
   sys.SysDir = at.sysDir.string();
   sys.DbUser = "LEDORA";
   sys.DbPassword = "qandix";
-  app::ConnectionIni(file).WriteConnectionIni(true, sys);
+  db::ConnectionIni(file).WriteConnectionIni(true, sys);
   auto overrides = top.Find("connection");
   if (!overrides) return;
   text::IniFile ini(file);

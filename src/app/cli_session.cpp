@@ -1,6 +1,6 @@
 #include "app/cli_session.h"
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 #include "app/operator_logon.h"
 #include "app/run_interrupt.h"
 #include "db/data_module.h"
@@ -27,7 +27,7 @@ bool LogOnCli(db::TDM& dm, const MainFormState& state, bool server,
   request.opCodeText = operatorCode;
   request.password = password;
   request.terminalName = state.environment.terminalName;
-  const ConnectionIni connection(state.environment.connectionIniPath);
+  const db::ConnectionIni connection(state.environment.connectionIniPath);
   if (LogOnOperator(dm, connection, request) != db::TLogonOutcome::LoggedOn) return false;
   if (!dm.fnGetSysDef()) {
     BeginCleanupAfterInterrupt();

@@ -5,7 +5,7 @@
 
 namespace suirei::app {
 
-db::TLogonOutcome LogOnOperator(db::TDM& dm, const ConnectionIni& connection,
+db::TLogonOutcome LogOnOperator(db::TDM& dm, const db::ConnectionIni& connection,
                                 db::TLogonRequest request) {
   connection.LoadConnectionIni(request.mode, dm.Sys());
   dm.Sys().NetMode = request.mode;

@@ -2,7 +2,7 @@
 // The logon as both the logon dialog and the command line run it: the connection settings of
 // the chosen mode, the logon check, and the mode remembered for the next start.
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 #include "db/logon.h"
 
 namespace suirei::app {
@@ -11,7 +11,7 @@ namespace suirei::app {
 // the logon check and, after a logon, stores the mode as the last one chosen. Stale logon
 // entries of this terminal are removed when no other program of the family runs. Throws
 // text::EIniFileError when the settings file cannot be read or written.
-db::TLogonOutcome LogOnOperator(db::TDM& dm, const ConnectionIni& connection,
+db::TLogonOutcome LogOnOperator(db::TDM& dm, const db::ConnectionIni& connection,
                                 db::TLogonRequest request);
 
 }  // namespace suirei::app

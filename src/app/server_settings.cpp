@@ -21,7 +21,7 @@ bool Refuse(UserPort& user, const char* what) {
 
 }  // namespace
 
-TServerSettings::TServerSettings(const ConnectionIni& connection, TSysInfo& sys,
+TServerSettings::TServerSettings(const db::ConnectionIni& connection, TSysInfo& sys,
                                  std::string serverDir, std::vector<TServerDrive> drives)
     : connection_(connection), sys_(sys), serverDir_(std::move(serverDir)),
       drives_(std::move(drives)) {

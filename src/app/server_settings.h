@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 #include "app/server_drives.h"
 #include "core/sys_info.h"
 #include "core/user_port.h"
@@ -25,7 +25,7 @@ struct TServerSettingsFields {
 class TServerSettings {
  public:
   // `serverDir`: ServerDir of AppInfo.ini, the data folder on the server's drive.
-  TServerSettings(const ConnectionIni& connection, TSysInfo& sys, std::string serverDir,
+  TServerSettings(const db::ConnectionIni& connection, TSysInfo& sys, std::string serverDir,
                   std::vector<TServerDrive> drives);
 
   const std::vector<TServerDrive>& Drives() const { return drives_; }
@@ -40,7 +40,7 @@ class TServerSettings {
   bool Accept(const TServerSettingsFields& fields, UserPort& user);
 
  private:
-  ConnectionIni connection_;
+  db::ConnectionIni connection_;
   TSysInfo& sys_;
   std::string serverDir_;
   std::vector<TServerDrive> drives_;

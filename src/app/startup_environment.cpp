@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 #include "app/database_folder_name.h"
 #include "core/ascii_case.h"
 #include "core/paths.h"
@@ -97,7 +97,7 @@ void ApplyAppInfo(const TAppInfoRec& appInfo, StartupEnvironment& env) {
 }
 
 void ReadConnectionSettings(const fs::path& file, TSysInfo& sys) {
-  const ConnectionIni connection(file);
+  const db::ConnectionIni connection(file);
   std::error_code error;
   if (!fs::exists(file, error)) connection.WriteConnectionIni(true, sys);
   if (SectionIsBlank(text::IniFile(file), "LOCAL")) connection.WriteConnectionIni(true, sys);

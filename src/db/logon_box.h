@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 
 class QLineEdit;
 class QPushButton;
@@ -49,7 +49,7 @@ class TLogonBox final : public QDialog {
 
   TDM& dm_;
   TLogonBoxSetup setup_;
-  app::ConnectionIni connection_;
+  db::ConnectionIni connection_;
   wizard::TAppIniCreateBox* serverSettings_ = nullptr;
   QLineEdit* txtOpCode_ = nullptr;
   QLineEdit* txtPassword_ = nullptr;

@@ -30,7 +30,7 @@ QLineEdit* NamedEdit(const char* name, const char* hint, QWidget* parent) {
 
 }  // namespace
 
-TAppIniCreateBox::TAppIniCreateBox(const app::ConnectionIni& connection, TSysInfo& sys,
+TAppIniCreateBox::TAppIniCreateBox(const db::ConnectionIni& connection, TSysInfo& sys,
                                    std::string serverDir, UserPort& user, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       HostSource([] { return platform::KnownHosts(); }),

@@ -18,7 +18,7 @@ namespace suirei::wizard {
 class TAppIniCreateBox final : public QDialog {
  public:
   // `serverDir`: ServerDir of AppInfo.ini. Messages go to `user`.
-  TAppIniCreateBox(const app::ConnectionIni& connection, TSysInfo& sys, std::string serverDir,
+  TAppIniCreateBox(const db::ConnectionIni& connection, TSysInfo& sys, std::string serverDir,
                    UserPort& user, QWidget* parent = nullptr);
 
   // Reloads the SERVER section into the fields and shows the dialog modally.

@@ -1,4 +1,4 @@
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST_F(ConnectionIniTest, StartUpTakesUserInUpperAndPasswordInLowerCaseAndNative
 TEST_F(ConnectionIniTest, LoadConnectionIniReadsTheSectionOfTheModeWithDefaults) {
   Write("[LOCAL]\r\nHOSTNAME=local\r\nUSER=a\r\n[SERVER]\r\nHOSTNAME=dbhost\r\nGOGLOBAL=YES\r\n"
         "SYSDIR=/srv/ledorazaimu/data\r\nPASSWORD=SECRET\r\n");
-  const ConnectionIni connection(File());
+  const db::ConnectionIni connection(File());
   EXPECT_EQ(connection.LoadConnectionIni(1, sys_), 1);
   EXPECT_EQ(sys_.HostName, "dbhost");
   EXPECT_TRUE(sys_.GoGlobal);
@@ -85,7 +85,7 @@ TEST_F(ConnectionIniTest, LoadConnectionIniReadsTheSectionOfTheModeWithDefaults)
 }
 
 TEST_F(ConnectionIniTest, TheConnectModeIsRememberedBelowThree) {
-  const ConnectionIni connection(File());
+  const db::ConnectionIni connection(File());
   EXPECT_EQ(connection.LoadConnectMode(), 0);
   connection.SaveConnectMode(1);
   EXPECT_EQ(connection.LoadConnectMode(), 1);
@@ -96,7 +96,7 @@ TEST_F(ConnectionIniTest, TheConnectModeIsRememberedBelowThree) {
 }
 
 TEST_F(ConnectionIniTest, WritingTheCurrentModeTouchesOnlyItsSection) {
-  const ConnectionIni connection(File());
+  const db::ConnectionIni connection(File());
   connection.WriteConnectionIni(true, sys_);
   sys_.NetMode = 1;
   sys_.HostName = "dbhost";

@@ -31,7 +31,7 @@ class ServerSettingsTest : public ::testing::Test {
   }
 
   testkit::ScratchDir dir_;
-  ConnectionIni connection_{dir_ / "ldzaimu.ini"};
+  db::ConnectionIni connection_{dir_ / "ldzaimu.ini"};
   TSysInfo sys_;
   RecordingUserPort user_;
   TServerSettings settings_{connection_, sys_, kServerDir, ThreeDrives()};

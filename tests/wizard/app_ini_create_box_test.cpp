@@ -51,7 +51,7 @@ class AppIniCreateBoxTest : public ::testing::Test {
   // This machine has one network drive, D, at /srv/share.
   bool driveTable_ =
       (testkit::WriteFileBytes(dir_ / "appdata/suirei/network-drives", "D /srv/share\n"), true);
-  app::ConnectionIni connection_{File()};
+  db::ConnectionIni connection_{File()};
   TSysInfo sys_;
   testkit::RecordingUserPort user_;
   TAppIniCreateBox box_{connection_, sys_, "\\ledorazaimu\\data", user_};

@@ -8,7 +8,7 @@
 
 #include "core/sys_info.h"
 
-namespace suirei::app {
+namespace suirei::db {
 
 class ConnectionIni {
  public:
@@ -31,4 +31,4 @@ class ConnectionIni {
   std::filesystem::path path_;
 };
 
-}  // namespace suirei::app
+}  // namespace suirei::db

@@ -1,11 +1,11 @@
-#include "app/connection_ini.h"
+#include "db/connection_ini.h"
 
 
 #include "core/ascii_case.h"
 #include "core/paths.h"
 #include "text/ini_file.h"
 
-namespace suirei::app {
+namespace suirei::db {
 namespace {
 
 constexpr const char* kDefaultUser = "LEDORA";
@@ -75,4 +75,4 @@ int ConnectionIni::LoadConnectionIni(int mode, TSysInfo& sys) const {
   return 1;
 }
 
-}  // namespace suirei::app
+}  // namespace suirei::db
