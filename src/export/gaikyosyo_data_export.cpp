@@ -1,6 +1,7 @@
 #include "export/gaikyosyo_data_export.h"
 
 #include "export/data_export_error.h"
+#include "export/statement_data_element.h"
 #include "link/figure_breakdown.h"
 #include "link/gaikyousyo_data_make.h"
 #include "link/syuyou_kamoku.h"
@@ -51,7 +52,8 @@ void TGaikyosyoDataExport::SetDataNode(TXmlSaveDoc& doc) {
   } catch (const std::exception&) {
     throw EDataExportError(kCalcFailed, "", 1);
   }
-  maker.WriteData(doc);
+  maker.MakeData();
+  AppendStatementData(doc, maker);
   breakdown_ = std::make_unique<link::TFigureBreakdown>(std::move(maker.Breakdown));
 }
 

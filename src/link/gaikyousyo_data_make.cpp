@@ -8,7 +8,6 @@
 #include "acc/closing_dates.h"
 #include "acc/fiscal_year.h"
 #include "db/data_module.h"
-#include "export/xml_save_doc.h"
 #include "link/assignment_store.h"
 #include "link/item_entries.h"
 #include "link/link_settings_file.h"
@@ -127,12 +126,11 @@ void TGaikyousyoDataMake::LoadIniLists() {
   }
 }
 
-int TGaikyousyoDataMake::WriteData(exporting::TXmlSaveDoc& doc) {
+int TGaikyousyoDataMake::MakeData() {
   Status = 3;
   ValueTexts[0].assign(kMainItemCount, "");
   for (int m = 1; m <= 12; ++m) ValueTexts[static_cast<std::size_t>(m)].assign(kMonthlyColumnCount, "");
   ComputeFigures();
-  AppendData(doc);
   return Status;
 }
 
@@ -308,26 +306,6 @@ void TGaikyousyoDataMake::FormatTexts() {
     for (int c = 1; c <= 9; ++c)
       texts[static_cast<std::size_t>(c)] =
           FormatAmount(MonthlyColumnValues[static_cast<std::size_t>(c)].Value[static_cast<std::size_t>(m)]);
-  }
-}
-
-void TGaikyousyoDataMake::AppendData(exporting::TXmlSaveDoc& doc) const {
-  auto* data = doc.AddNode(nullptr, "DATA");
-  auto* main = doc.AddNode(data, "SYUYOUKAMOKU");
-  for (int i = 0; i < kMainItemCount; ++i)
-    doc.AddTextNode(main, MainItems()[static_cast<std::size_t>(i)].ElementName,
-                    ValueTexts[0][static_cast<std::size_t>(i)]);
-  auto* monthly = doc.AddNode(data, "TUKIBETUURIAGEDAKA");
-  for (int m = 1; m <= 12; ++m) {
-    for (int c = 0; c < kMonthlyColumnCount; ++c) {
-      char suffix[8];
-      std::snprintf(suffix, sizeof suffix, "_%.2d", m);
-      const std::string name = std::string(MonthlyColumns()[static_cast<std::size_t>(c)]) + suffix;
-      // Months after the period are written empty, label included.
-      const std::string& text = m <= MonthCount ? ValueTexts[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)]
-                                                : std::string();
-      doc.AddTextNode(monthly, name, text);
-    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The figures of the overview statement for one generation: the 35 amounts of the main-accounts
 // block and the twelve months of the monthly block, summed from the balances of the accounts
-// assigned in GAIKYOSYO_ITEM and read from the computation's total rows, and the DATA element
-// of the intermediate file that carries them.
+// assigned in GAIKYOSYO_ITEM and read from the computation's total rows, as the texts the
+// intermediate file's DATA element carries (the export writes the element).
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -12,10 +12,6 @@
 #include "link/figure_breakdown.h"
 #include "link/ug_item.h"
 #include "link/zaimu_data_load.h"
-
-namespace suirei::exporting {
-class TXmlSaveDoc;
-}
 
 namespace suirei::link {
 
@@ -40,8 +36,8 @@ class TGaikyousyoDataMake final : public TZaimuDataLoad {
   // What every figure was summed from, filled by the same computation.
   TFigureBreakdown Breakdown;
 
-  // Computes the figures and appends DATA under the document element; returns the status.
-  int WriteData(exporting::TXmlSaveDoc& doc);
+  // Computes the figures and their texts (ValueTexts); returns the status.
+  int MakeData();
   void ComputeFigures();
   // block 7 with index 0 to 34, or block 17 with monthly item index 0 to 7.
   void ComputeItem(int block, int index);
@@ -54,7 +50,6 @@ class TGaikyousyoDataMake final : public TZaimuDataLoad {
   std::string TaxRule() const;
   void NoteMissing(std::string_view caption, const TItemEntry& entry);
   void FormatTexts();
-  void AppendData(exporting::TXmlSaveDoc& doc) const;
 
   std::filesystem::path workingFile_;
   std::optional<acc::TTotalLineComposition> composition_;  // of the data set's accounts

@@ -32,6 +32,7 @@
 
 #include "export/data_export_error.h"
 #include "export/gaikyosyo_data_export.h"
+#include "export/statement_data_element.h"
 #include "export/xml_save_doc.h"
 #include "link/assignment_store.h"
 #include "link_db_test.h"
@@ -57,7 +58,8 @@ class MakerTest : public LinkDbTest {
     maker.LastSlot = lastSlot;
     maker.ClosingPosition = closingPosition;
     maker.LoadBalances();
-    EXPECT_EQ(maker.WriteData(doc), 1);
+    EXPECT_EQ(maker.MakeData(), 1);
+    exporting::AppendStatementData(doc, maker);
     const auto file = scratch_ / "out.xml";
     doc.SaveToFile(file);
     return file;
