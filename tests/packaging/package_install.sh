@@ -123,16 +123,28 @@ apt-get install -y -qq --no-install-recommends xvfb xauth >/tmp/package/xvfb.log
 mkdir -p /tmp/package/screen
 Xvfb :5 -ac -nolisten tcp -screen 0 1024x768x24 -fbdir /tmp/package/screen >/tmp/package/xvfb-run.log 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -S /tmp/.X11-unix/X5 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -S /tmp/.X11-unix/X5 ] && break; sleep 0.1; done
+[ -S /tmp/.X11-unix/X5 ] || { echo "Xvfb did not start"; cat /tmp/package/xvfb-run.log; exit 1; }
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/suirei-rendo.desktop)
-status=0
 runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY=:5 \
-  timeout 8 $command 2>/tmp/package/menu.log & menu=$!
-sleep 5
+  timeout 120 $command 2>/tmp/package/menu.log & menu=$!
+# The screen is kept once the wizard has drawn on it, and two seconds more for the rest of its
+# windows (a busy machine takes longer to start it; the text cursor blinks, so the screen never
+# stays still).
+empty=$(md5sum </tmp/package/screen/Xvfb_screen0)
+for _ in $(seq 120); do
+  sleep 0.5
+  [ "$(md5sum </tmp/package/screen/Xvfb_screen0)" != "$empty" ] && break
+done
+sleep 2
 cp /tmp/package/screen/Xvfb_screen0 /tmp/package/menu.xwd
-wait "$menu" || status=$?
+# Still running: waiting at its logon, as it should.
+kill -0 "$menu" 2>/dev/null || {
+  status=0; wait "$menu" || status=$?
+  echo "the menu entry's wizard ended with $status"; cat /tmp/package/menu.log; exit 1; }
+kill -TERM "$menu"  # runuser and timeout hand it on; the wizard ends cleanly on it
+wait "$menu" || true
 kill "$xvfb"
-[ "$status" -eq 124 ] || { echo "the menu entry's wizard ended with $status"; cat /tmp/package/menu.log; exit 1; }
 
 # What runs as root may leave: a computation error report beside the program folder, and the
 # network drive table.
