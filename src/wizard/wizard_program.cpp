@@ -76,9 +76,6 @@ bool LogOn(db::TDM& dm, const app::MainFormState& state, app::TLinkRun& run, QWi
   return true;
 }
 
-// After an interrupt every window closes as its user would close it without a file: the modal
-// loops return one after the other and the run goes on to its shutdown. Asked again every tenth
-// of a second, for a window that opens on the way out.
 // Makes the wizard's window transient for the parent program's window. Qt is told instead of the
 // display: Qt writes WM_TRANSIENT_FOR itself each time it maps the window (to its own leader
 // window for a dialog without a transient parent), so a hint written beside it would be lost to
@@ -93,6 +90,9 @@ std::unique_ptr<QWindow> KeepAboveParent(QDialog& form, const platform::ParentWi
   return parentWindow;
 }
 
+// After an interrupt every window closes as its user would close it without a file: the modal
+// loops return one after the other and the run goes on to its shutdown. Asked again every tenth
+// of a second, for a window that opens on the way out.
 void CloseWindowsAfterInterrupt(QDialog& form) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(window);
