@@ -52,6 +52,7 @@ int Build(const std::string& description, const std::string& target, bool atSyst
   const auto start = std::chrono::steady_clock::now();
   // The databases are made in this process: a lock folder this user may not use would fail
   // the first of them with a bare "operating system directive access failed".
+  suirei::db::fb::PrepareEngineLockFolder(suirei::db::fb::EngineLockFolder());
   if (auto problem = suirei::db::fb::EngineLockFolderProblem(suirei::db::fb::EngineLockFolder())) {
     std::replace(problem->begin(), problem->end(), '\r', '\n');
     std::cerr << "zaimudb: " << *problem << "\n";

@@ -55,6 +55,7 @@ bool ConnectSystemDatabase(TDM& dm, int mode) {
   // Standalone, the engine runs in this process and locks through the machine's lock folder: a
   // folder this user may not use fails every opening with a bare code, so it is told first.
   if (mode == 0) {
+    fb::PrepareEngineLockFolder(fb::EngineLockFolder());
     if (const auto problem = fb::EngineLockFolderProblem(fb::EngineLockFolder())) {
       dm.User().ShowMessage(MessageKind::Error, *problem, MessageButtons::Ok);
       return false;

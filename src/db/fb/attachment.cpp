@@ -3,10 +3,13 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "db/fb/api.h"
 #include "db/fb/cancellation.h"
+#include "db/fb/engine_lock_folder.h"
 #include "db/fb/transaction.h"
 #include "text/cp932.h"
 
@@ -17,6 +20,14 @@ bool IsLocalDatabase(std::string_view database) {
 }
 
 namespace {
+
+// The engine refused a file of the lock folder, or the folder itself, as happens while another
+// process is still setting them up.
+bool MetTheLockFolderBeingMade(const FbError& error) {
+  const std::string text = error.what();
+  return text.find("lock files directory") != std::string::npos ||
+         text.find(EngineLockFolder().string() + "/") != std::string::npos;
+}
 
 // More than the distinct statements one data set's opening, computation and release run.
 constexpr std::size_t kKeptStatementLimit = 64;
@@ -67,9 +78,21 @@ void Attachment::Open(const std::string& database, const ConnectParams& params,
   const std::string dpb = BuildDpb(database, params, create);
   const auto* bytes = reinterpret_cast<const unsigned char*>(dpb.data());
   const auto length = static_cast<unsigned>(dpb.size());
-  api::Status status;
-  handle_ = create ? api::Dispatcher()->createDatabase(&status, database.c_str(), length, bytes)
-                   : api::Dispatcher()->attachDatabase(&status, database.c_str(), length, bytes);
+  // Two users who start at the same instant on a machine whose lock folder is new meet the
+  // engine making its shared files step by step (created, then given to the group): the later
+  // one is refused those files for a moment. That passes; anything else fails at once.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      api::Status status;
+      handle_ = create
+                    ? api::Dispatcher()->createDatabase(&status, database.c_str(), length, bytes)
+                    : api::Dispatcher()->attachDatabase(&status, database.c_str(), length, bytes);
+      break;
+    } catch (const FbError& error) {
+      if (attempt >= 40 || !MetTheLockFolderBeingMade(error)) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
   detail::Track(handle_);
   database_ = database;
   ++generation_;

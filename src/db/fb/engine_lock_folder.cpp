@@ -1,6 +1,8 @@
 #include "db/fb/engine_lock_folder.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <stdio.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +97,20 @@ std::string Fix(const fs::path& folder, const struct stat& info, const std::stri
 }
 
 }  // namespace
+
+void PrepareEngineLockFolder(const fs::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) == 0 || errno != ENOENT) return;
+  const group* lockGroup = getgrnam(kEngineLockGroup);
+  if (lockGroup == nullptr || !HasGroupNow(lockGroup->gr_gid)) return;
+  std::string made = (folder.parent_path() / ".firebird-lock-XXXXXX").string();
+  if (::mkdtemp(made.data()) == nullptr) return;
+  const bool placed = ::chown(made.c_str(), static_cast<uid_t>(-1), lockGroup->gr_gid) == 0 &&
+                      ::chmod(made.c_str(), 0770) == 0 &&
+                      ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, folder.c_str(),
+                                  RENAME_NOREPLACE) == 0;
+  if (!placed) ::rmdir(made.c_str());  // another process was first, or this one may not
+}
 
 fs::path EngineLockFolder() {
   const char* set = std::getenv("FIREBIRD_LOCK");

@@ -22,6 +22,13 @@ inline constexpr const char* kEngineLockGroup = "firebird";
 // FIREBIRD_LOCK when set and not empty, else the engine's default.
 std::filesystem::path EngineLockFolder();
 
+// Makes `folder` when it is not there yet, whole at once: set up as the engine would make it for
+// a member of the group (mode 0770, the group's) in a folder of its own and then renamed into
+// place, never replacing one. The engine makes its folder step by step (made, then its group
+// and mode set), and a second user starting in that instant found it half made ("Can not
+// access lock files directory"). Nothing when it exists or this process is not a member.
+void PrepareEngineLockFolder(const std::filesystem::path& folder);
+
 // Why this process cannot use `folder` as the lock folder, in Japanese for the user, naming the
 // folder, its owner, group and mode, and the fix; nothing when it can (a folder not there yet
 // is made by the engine as the first user needs it).
