@@ -19,7 +19,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/cli_batch.h"
+#include "app/cli/cli_batch.h"
 #include "bare_statements.h"
 #include "sample_copies.h"
 #include "zaimudb/installation.h"

@@ -21,7 +21,7 @@
 #include "acc/period_balance.h"
 #include "core/sys_info.h"
 #include "core/user_port.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/stderr_user_port.h"
+#include "app/cli/stderr_user_port.h"
 #include "core/sys_info.h"
-#include "db/data_module.h"
-#include "db/data_sentaku_list_ctl.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
+#include "db/module/data_module.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
 

@@ -32,10 +32,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/cli_generate.h"
+#include "app/cli/cli_generate.h"
+#include "bare_statements.h"
 #include "db/fb/attachment.h"
 #include "db/fb/transaction.h"
-#include "bare_statements.h"
 #include "zaimudb/installation.h"
 #include "zaimudb/synth.h"
 

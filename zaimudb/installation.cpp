@@ -13,9 +13,9 @@
 #include <fstream>
 #include <set>
 
-#include "db/connection_ini.h"
 #include "core/sys_info.h"
 #include "db/fb/engine_lock_folder.h"
+#include "db/settings/connection_ini.h"
 #include "platform/folders.h"
 #include "platform/registry_store.h"
 #include "text/ini_file.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "db/acc_query.h"
+#include "db/module/acc_query.h"
 
 namespace suirei::acc {
 

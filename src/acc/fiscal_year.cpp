@@ -2,7 +2,7 @@
 
 #include "acc/closing_dates.h"
 #include "acc/period_slots.h"
-#include "db/acc_fiscal_year.h"
+#include "db/module/acc_fiscal_year.h"
 
 namespace suirei::acc {
 

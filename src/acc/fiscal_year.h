@@ -4,7 +4,7 @@
 // whole year.
 
 #include "core/fiscal_year.h"
-#include "db/acc_info.h"
+#include "db/module/acc_info.h"
 
 namespace suirei::acc {
 

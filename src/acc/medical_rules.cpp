@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "acc/calc_run.h"
-#include "db/data_module.h"
-#include "db/settings_registry.h"
+#include "db/module/data_module.h"
+#include "db/settings/settings_registry.h"
 
 namespace suirei::acc {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "acc/calc_run.h"
 #include "acc/group_totals.h"
-#include "db/data_module.h"
-#include "db/err_fb_access.h"
+#include "db/errors/err_fb_access.h"
 #include "db/fb/fb_error.h"
+#include "db/module/data_module.h"
 #include "text/cp932.h"
 
 namespace suirei::acc {

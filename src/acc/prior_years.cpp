@@ -8,10 +8,10 @@
 #include "acc/calc_run.h"
 #include "acc/calc_text.h"
 #include "acc/fiscal_year.h"
-#include "db/acc_fiscal_year.h"
 #include "acc/period_slots.h"
 #include "acc/row_finder.h"
-#include "db/data_module.h"
+#include "db/module/acc_fiscal_year.h"
+#include "db/module/data_module.h"
 
 namespace suirei::acc {
 namespace {

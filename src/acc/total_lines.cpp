@@ -7,7 +7,7 @@
 #include "acc/account_codes.h"
 #include "acc/calc_run.h"
 #include "acc/calc_text.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 
 namespace suirei::acc {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The structured message box's record: a kind, up to ten coloured lines, a set of buttons of
 // which the first three are shown, and an optional agreement box. Everything here is plain data
-// and rules, so the rules run without a window; the Qt box in src/wizard shows a record.
+// and rules, so the rules run without a window; the Qt box in src/ui/messages shows a record.
 
 #include <array>
 #include <cstdint>

@@ -3,11 +3,11 @@
 #include <array>
 #include <stdexcept>
 
-#include "db/data_module.h"
 #include "db/fb/fb_error.h"
 #include "db/fb/lock_retry.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
+#include "db/module/data_module.h"
 #include "link/item_entries.h"
 #include "link/link_settings_file.h"
 #include "link/ug_item.h"

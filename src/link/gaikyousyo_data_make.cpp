@@ -7,7 +7,7 @@
 #include "acc/calc_tables.h"
 #include "acc/closing_dates.h"
 #include "acc/fiscal_year.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 #include "link/assignment_store.h"
 #include "link/item_entries.h"
 #include "link/link_settings_file.h"

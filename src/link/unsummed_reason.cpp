@@ -1,8 +1,8 @@
 #include "link/unsummed_reason.h"
 
-#include "db/data_module.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
+#include "db/module/data_module.h"
 
 namespace suirei::link {
 namespace {

@@ -5,7 +5,7 @@
 #include "acc/calc_request.h"
 #include "acc/period_balance.h"
 #include "acc/period_slots.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 
 namespace suirei::link {
 

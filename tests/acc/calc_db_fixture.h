@@ -14,7 +14,7 @@
 #include "acc/balance_table.h"
 #include "acc/calc_request.h"
 #include "core/sys_info.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 #include "support/testkit.h"
 
 namespace suirei::acc::testing {

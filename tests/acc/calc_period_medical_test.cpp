@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "calc_db_fixture.h"
-#include "db/settings_registry.h"
+#include "db/settings/settings_registry.h"
 
 namespace suirei::acc::testing {
 namespace {

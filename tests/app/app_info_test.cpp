@@ -1,4 +1,4 @@
-#include "app/app_info.h"
+#include "app/startup/app_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The progress line of a batch on a terminal.
-#include "app/batch_progress.h"
+#include "app/cli/batch_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report file of a batch: written only where the rule for the intermediate file would
 // write, and over nothing but a report of this program.
-#include "app/batch_report.h"
+#include "app/cli/batch_report.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

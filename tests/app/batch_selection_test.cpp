@@ -1,12 +1,12 @@
 // What a batch takes from its command line: the --rec list, the combinations of options, the
 // data sets chosen from a data list and the names their files get.
-#include "app/batch_selection.h"
+#include "app/cli/batch_selection.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/batch_file_name.h"
-#include "app/cli_batch.h"
+#include "app/cli/batch_file_name.h"
+#include "app/cli/cli_batch.h"
 
 namespace suirei::app {
 namespace {

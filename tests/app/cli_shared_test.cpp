@@ -9,7 +9,7 @@
 
 #include "cli_installation.h"
 #include "cli_process.h"
-#include "db/share_claim.h"
+#include "db/shared_data/share_claim.h"
 
 namespace suirei::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "db/connection_ini.h"
+#include "db/settings/connection_ini.h"
 
 #include <gtest/gtest.h>
 
-#include "app/startup_environment.h"
+#include "app/startup/startup_environment.h"
 #include "support/testkit.h"
 #include "text/cp932.h"
 #include "text/ini_file.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/link_run.h"
+#include "app/run/link_run.h"
 #include "dm_fixture.h"
 #include "export/gaikyosyo_data_export.h"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/output_file_rule.h"
+#include "app/run/output_file_rule.h"
 #include "support/testkit.h"
 
 namespace suirei::app {

@@ -1,4 +1,4 @@
-#include "app/server_settings.h"
+#include "app/startup/server_settings.h"
 
 #include <gtest/gtest.h>
 

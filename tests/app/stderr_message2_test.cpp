@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/stderr_user_port.h"
+#include "app/cli/stderr_user_port.h"
 
 namespace suirei::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/version_check.h"
+#include "app/startup/version_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The checks of the wizard's pages: what a user may leave the data page and the file page with.
-#include "app/wizard_page_checks.h"
+#include "app/run/wizard_page_checks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

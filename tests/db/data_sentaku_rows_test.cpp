@@ -1,5 +1,5 @@
 // The data selection's conditions on a row, and the grid column's sort kind.
-#include "db/data_sentaku_rows.h"
+#include "db/data_list/data_sentaku_rows.h"
 
 #include <gtest/gtest.h>
 

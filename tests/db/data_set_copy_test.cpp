@@ -1,5 +1,5 @@
 // Copies of a data set's files that land complete or not at all.
-#include "db/data_set_copy.h"
+#include "db/shared_data/data_set_copy.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

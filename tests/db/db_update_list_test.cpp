@@ -1,4 +1,4 @@
-#include "db/db_update_list.h"
+#include "db/data_list/db_update_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "db/err_fb_access.h"
+#include "db/errors/err_fb_access.h"
 
 #include <gtest/gtest.h>
 

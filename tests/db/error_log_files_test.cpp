@@ -1,6 +1,6 @@
 // The running logs: rotated at their size, by processes that write at the same moment.
 
-#include "db/error_log_files.h"
+#include "db/errors/error_log_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

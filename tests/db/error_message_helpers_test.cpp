@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/err_fb_access.h"
+#include "db/errors/err_fb_access.h"
 #include "platform/host.h"
 #include "support/testkit.h"
 

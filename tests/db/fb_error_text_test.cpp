@@ -1,4 +1,4 @@
-#include "db/fb_error_text.h"
+#include "db/errors/fb_error_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "db/reg_value_text.h"
+#include "db/settings/reg_value_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "db/settings_registry.h"
+#include "db/settings/settings_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "db/acc_query.h"
 #include "db/fb/fb_error.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction_scope.h"
+#include "db/module/acc_query.h"
 #include "reg_db_fixture.h"
 
 namespace suirei::db {

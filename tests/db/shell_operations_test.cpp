@@ -1,4 +1,4 @@
-#include "db/shell_operations.h"
+#include "db/files/shell_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,14 @@
     acc             the account system and the balance computation
     link            the statement blocks and the statement data maker
     export          the XML writer and the statement export
-    app             start-up, the run sequence, the command line
-    wizard          every window and widget (Qt)
+    app/startup     start-up, the application information, the logon
+    app/run         the run sequence the wizard, the command line and the batch share
+    app/cli         the command line and its batch
+    ui              every window and widget (Qt)
 
-A folder may include its own headers and those of the folders below it. The windows and widgets
-that still live in db/ and acc/ (the files of the widget library, named on the command line) are
-the user interface wherever they lie: they may include anything below the wizard, and nothing of
-the core may include them. zaimudb/ builds the databases: it stands on db/ and acc/, never on the
-program layers.
+A folder may include its own headers and those of the folders below it. zaimudb/ builds the
+databases: it stands on db/ and acc/, never on the program layers. Every file of the widget
+library (named on the command line) lies in ui/, so no window hides in a core folder.
 
     check_layers.py SOURCE_ROOT [WIDGET_SOURCE ...]
 
@@ -24,7 +24,8 @@ import pathlib
 import re
 import sys
 
-ORDER = ["core", "text", "platform", "db", "acc", "link", "export", "app", "wizard"]
+ORDER = ["core", "text", "platform", "db", "acc", "link", "export",
+         "app/startup", "app/run", "app/cli", "ui"]
 ALLOWED = {
     "core": {"core"},
     "text": {"text"},
@@ -33,39 +34,32 @@ ALLOWED = {
 for level, folder in enumerate(ORDER):
     if folder not in ALLOWED:
         ALLOWED[folder] = set(ORDER[: level + 1])
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/[^"]+"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:app/)?[a-z0-9_]+)/[^"]+"', re.MULTILINE)
 
 
 def main():
     root = pathlib.Path(sys.argv[1])
-    widgets = {pathlib.Path(p).resolve().with_suffix("") for p in sys.argv[2:]}
-    faults = []
+    src, ui = (root / "src").resolve(), (root / "src" / "ui").resolve()
+    widget_files = [pathlib.Path(p).resolve() for p in sys.argv[2:]]
+    faults = [f"{p.relative_to(src)}: a widget file outside src/ui/" for p in widget_files
+              if src in p.parents and ui not in p.parents]  # generated files lie in the build
     files = [p for top in ("src", "zaimudb") for p in (root / top).rglob("*")
              if p.suffix in (".h", ".cpp")]
     for path in files:
         relative = path.relative_to(root)
         folder = relative.parts[1] if relative.parts[0] == "src" else relative.parts[0]
+        if folder == "app":
+            folder = "/".join(relative.parts[1:3])
         if folder not in ALLOWED:
             continue
-        is_widget = path.resolve().with_suffix("") in widgets
-        allowed = set(ORDER) if is_widget else ALLOWED[folder]
         for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if target not in ALLOWED and target != "zaimudb":
                 continue  # a generated header or a third party's
-            if target not in allowed:
-                faults.append(f"{relative}: includes {target}/ (allowed: {', '.join(sorted(allowed))})")
-    # Nothing of the core includes a widget file, wherever it lies.
-    for path in files:
-        relative = path.relative_to(root)
-        if path.resolve().with_suffix("") in widgets or relative.parts[:2] == ("src", "wizard"):
-            continue
-        for line in re.findall(r'^\s*#\s*include\s+"([^"]+)"', path.read_text(encoding="utf-8"), re.MULTILINE):
-            target = (root / "src" / line).resolve().with_suffix("")
-            if target in widgets:
-                faults.append(f"{relative}: includes the widget file {line}")
+            if target not in ALLOWED[folder]:
+                faults.append(f"{relative}: includes {target}/ (allowed: {', '.join(sorted(ALLOWED[folder]))})")
     for fault in sorted(set(faults)):
         print(fault)
-    print(f"check_layers: {len(files)} files, {len(set(faults))} includes across the rules")
+    print(f"check_layers: {len(files)} files, {len(set(faults))} across the rules")
     return 1 if faults else 0
 
 

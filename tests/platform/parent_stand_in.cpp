@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/launch_parameters.h"
+#include "app/startup/launch_parameters.h"
 #include "platform/parent_window.h"
 
 namespace {

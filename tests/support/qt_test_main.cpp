@@ -6,14 +6,14 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "wizard/ui_font.h"
-#include "wizard/ui_language.h"
+#include "ui/base/ui_font.h"
+#include "ui/base/ui_language.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  suirei::wizard::ApplyFormFont(app);
-  suirei::wizard::ApplyJapanese(app);
+  suirei::ui::ApplyFormFont(app);
+  suirei::ui::ApplyJapanese(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

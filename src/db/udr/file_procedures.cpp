@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "db/file_operations.h"
+#include "db/files/file_operations.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "db/fb/fb_error.h"
-#include "db/host_hooks.h"
+#include "db/module/host_hooks.h"
 #include "dm_fixture.h"
 #include "fb_server.h"
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "db/data_infomation.h"
-#include "db/data_list_rec.h"
+#include "db/data_list/data_infomation.h"
+#include "db/data_list/data_list_rec.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "db/data_infomation.h"
-#include "db/data_sentaku_list_ctl.h"
+#include "db/data_list/data_infomation.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {

@@ -2,7 +2,7 @@
 // treats on its own: the caller's parameters, the rows shown, the order kept for the operator,
 // the code search, every refusal of a choice, the cancel back to the folder chosen before, the
 // details, the list refresh and the data lock of client/server operation.
-#include "db/data_sentaku.h"
+#include "db/data_list/data_sentaku.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data_sentaku_fixture.h"
-#include "db/data_broken_mark.h"
-#include "db/host_hooks.h"
+#include "db/data_list/data_broken_mark.h"
+#include "db/module/host_hooks.h"
 #include "text/ini_file.h"
 
 namespace suirei::db::testing {

@@ -11,7 +11,7 @@
 #include "db/fb/attachment.h"
 #include "db/fb/statement.h"
 #include "db/fb/transaction.h"
-#include "db/host_hooks.h"
+#include "db/module/host_hooks.h"
 #include "text/ini_file.h"
 
 namespace suirei::db::testing {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/sys_info.h"
-#include "db/data_module.h"
+#include "db/module/data_module.h"
 #include "support/testkit.h"
 #include "zaimudb/installation.h"
 

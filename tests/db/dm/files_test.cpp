@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "db/file_operations.h"
+#include "db/files/file_operations.h"
 #include "dm_fixture.h"
 #include "fb_server.h"
 

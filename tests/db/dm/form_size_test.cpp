@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "db/form_size_store.h"
-#include "db/proc_rireki.h"
+#include "db/settings/form_size_store.h"
+#include "db/settings/proc_rireki.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {

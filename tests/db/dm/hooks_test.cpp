@@ -1,8 +1,8 @@
 // The deferred start of a processing module through the program's hook.
 #include <gtest/gtest.h>
 
-#include "db/data_module.h"
-#include "db/host_hooks.h"
+#include "db/module/data_module.h"
+#include "db/module/host_hooks.h"
 #include "support/testkit.h"
 
 namespace suirei::db::testing {

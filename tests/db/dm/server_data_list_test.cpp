@@ -2,7 +2,7 @@
 // network drive) holds six data areas under "share" (named, unnamed and placeholder rows, one
 // consolidated area with two members), beside rows of another drive and another office group
 // that no operation may touch.
-#include "db/server_data_list.h"
+#include "db/shared_data/server_data_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "db/data_sentaku_list_ctl.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {

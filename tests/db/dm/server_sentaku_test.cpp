@@ -1,5 +1,5 @@
 // The shared-data selection without its window.
-#include "db/server_sentaku.h"
+#include "db/shared_data/server_sentaku.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "db/data_infomation.h"
+#include "db/data_list/data_infomation.h"
 #include "dm_fixture.h"
 
 namespace suirei::db::testing {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "db/data_sentaku_list_ctl.h"
-#include "db/share_claim.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
+#include "db/shared_data/share_claim.h"
 #include "dm_fixture.h"
 #include "platform/host.h"
 

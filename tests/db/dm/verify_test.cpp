@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/data_check_hook.h"
-#include "db/data_broken_mark.h"
-#include "db/host_hooks.h"
+#include "app/run/data_check_hook.h"
+#include "db/data_list/data_broken_mark.h"
+#include "db/module/host_hooks.h"
 #include "dm_fixture.h"
 #include "fb_server.h"
 

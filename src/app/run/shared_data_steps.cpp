@@ -1,0 +1,96 @@
+#include "app/run/shared_data_steps.h"
+
+#include <filesystem>
+
+#include "app/run/data_check_hook.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
+#include "db/module/data_module.h"
+#include "db/shared_data/share_messages.h"
+
+namespace suirei::app {
+namespace {
+
+constexpr const char* kMembersDamaged =
+    "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。";
+constexpr const char* kRestoreAdvice =
+    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
+
+void Warn(db::TDM& dm, const std::string& text) {
+  dm.User().ShowMessage(MessageKind::Warning, text, MessageButtons::Ok);
+}
+
+void InformTwoLines(db::TDM& dm, const std::string& first, const std::string& second) {
+  dm.User().ShowMessage(MessageKind::Information, first + "\r" + second, MessageButtons::Ok);
+}
+
+bool AutoSharing(db::TDM& dm) { return dm.SysDef.AutoShareData(); }
+
+// Every folder of the record: its own and those of its members.
+bool AllSound(db::TDM& dm, const db::TDataSentakuRec& rec) {
+  if (dm.CheckDataBroken(dm.Sys().HostName, rec.LocalFolder, true, false) == 0) return false;
+  for (const db::TDataListRec& member : rec.Children)
+    if (dm.CheckDataBroken(dm.Sys().HostName, member.LocalFolder, true, false) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
+  if (dm.Sys().NetMode != 0) return 1;
+  db::TDataSentakuListCtl list(dm, dataListCnt);
+  std::string shared;
+  int netDrive = 0, kyoyuLock = 0;
+  if (!list.ConvLocalPathToSharePath(folder, shared, netDrive, kyoyuLock)) {
+    Warn(dm, "共有データパスの変換に失敗しました。データ選択画面を開きます。");
+    return 0;
+  }
+  if (netDrive != 1 || kyoyuLock != 0) return 1;
+  if (!AutoSharing(dm)) {
+    Warn(dm, "このデータは共有取得が行われていません。データ選択画面を開きます。");
+    return 0;
+  }
+  db::TDataSentakuRec rec;
+  int answer = 0;
+  try {
+    list.GetFolderDataListRecord(folder, rec);
+    answer = list.ReceiveShareData(rec, true);
+  } catch (const std::exception& error) {
+    Warn(dm, error.what());
+    return 0;
+  }
+  std::error_code ignored;
+  const bool hasDatabase =
+      std::filesystem::is_regular_file(std::filesystem::path(folder) / dm.Settings().dataFile, ignored);
+  if (answer == 1 && hasDatabase) return 1;
+  if (answer != 0 && answer != 1) return answer;
+  InformTwoLines(dm, db::kShareUnreachableText, "共有データパス: " + shared);
+  return 0;
+}
+
+int SendSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
+  if (dm.Sys().NetMode != 0 || folder.empty()) return 1;
+  if (DataBrokenFlag()) return 0;
+  if (!AutoSharing(dm)) return 1;
+  db::TDataSentakuListCtl list(dm, dataListCnt);
+  std::string shared;
+  int netDrive = 0, kyoyuLock = 0;
+  if (!list.ConvLocalPathToSharePath(folder, shared, netDrive, kyoyuLock)) {
+    Warn(dm, "共有データパスの変換に失敗しました。共有データの自動保管は行えませんでした。");
+    return 0;
+  }
+  if (netDrive != 1 || kyoyuLock != 1) return 1;
+  try {
+    db::TDataSentakuRec rec;
+    list.GetFolderDataListRecord(folder, rec);
+    if (!AllSound(dm, rec)) {
+      InformTwoLines(dm, kMembersDamaged, kRestoreAdvice);
+      return 0;
+    }
+    return list.SendShareData(rec, true);
+  } catch (const std::exception& error) {
+    Warn(dm, error.what());
+    return 0;
+  }
+}
+
+}  // namespace suirei::app

@@ -1,0 +1,81 @@
+#pragma once
+// The dialog "共有データの選択": the data areas of a shared network drive in a grid, one of which
+// the user takes to work on, and the upkeep of the areas (copy, add, delete, update). The
+// decisions live in TServerSentaku; this window shows its rows and passes the user's keys on.
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QPrinter;
+class QTextDocument;
+class QTableWidget;
+class QToolButton;
+
+namespace suirei::db {
+class TDM;
+class TServerSentaku;
+}  // namespace suirei::db
+
+namespace suirei::ui {
+
+class FunctionKeyBar;
+class TIncrementalSearch;
+
+class TServerSentakuBox : public QDialog {
+ public:
+  // `shareDir`: ShareDir of AppInfo.ini.
+  TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent = nullptr);
+  ~TServerSentakuBox() override;
+
+  // Before each showing: the drive used last and the automatic list update setting.
+  void Prepare(std::optional<char> lastDrive, bool autoUpdate);
+
+  // After OK: the chosen area.
+  const std::string& ChosenFolder() const;
+  const std::string& ChosenName() const;
+  // For the settings kept by the caller.
+  bool AutoUpdate() const;
+  std::optional<char> DriveLetter() const;
+
+  db::TServerSentaku& Model() { return *model_; }
+
+  // The list as the grid shows it, on `printer` (F8 asks for the printer first).
+  void PrintList(QPrinter& printer) const;
+  // What PrintList prints.
+  std::unique_ptr<QTextDocument> ListDocument() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+
+ private:
+  void BuildWindow();
+  QWidget* BuildTopBand();
+  void FillGrid(std::optional<int> focus = std::nullopt);
+  void ShowKeys();
+  int CurrentRow() const;
+  void OnKey(int key);
+  void AddArea();
+  void Select();
+  void Print();
+
+  std::unique_ptr<db::TServerSentaku> model_;
+  QComboBox* cmbDrive_ = nullptr;
+  QCheckBox* cboxDataListUpdate_ = nullptr;
+  QToolButton* btnMount_ = nullptr;
+  QToolButton* btnSearchCancel_ = nullptr;
+  QToolButton* btnSearch_ = nullptr;
+  QToolButton* btnDataInfo_ = nullptr;
+  QToolButton* btnListUpdate_ = nullptr;
+  TIncrementalSearch* search_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  FunctionKeyBar* keys_ = nullptr;
+  bool filling_ = false;
+};
+
+}  // namespace suirei::ui

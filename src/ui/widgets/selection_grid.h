@@ -1,0 +1,33 @@
+#pragma once
+// The grid of the selection dialogs ("PerfectGrid1"): whole rows, one at a time, read only, no
+// row header, one line a row with long folders shortened in the middle, sortable headers, the
+// focused row in `focusColour` with white text. The dialog watches its keys (`keyWatcher`).
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QObject;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace suirei::ui {
+
+QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
+                                  const QColor& focusColour, QObject* keyWatcher);
+
+class FunctionKeyBar;
+
+// The band below the grid: the function keys, which call `onKey`, and the hint area
+// ("HintArea"), which shows the hint of whatever control of `dialog` has the focus.
+struct TSelectionFooter {
+  FunctionKeyBar* keys = nullptr;
+  QLabel* hint = nullptr;
+};
+TSelectionFooter AddSelectionFooter(QDialog* dialog, QVBoxLayout* layout,
+                                    std::function<void(int)> onKey);
+
+}  // namespace suirei::ui
