@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/message_box.h"
-#include "core/message_box2.h"
+#include "core/message_box2_record.h"
+#include "core/message_box_record.h"
 
 namespace suirei {
 

@@ -100,18 +100,24 @@ TEST_F(StartupTest, AnUnusableLockFolderEndsTheStartWithItsReason) {
   EXPECT_EQ(user_.messages[0].text.rfind("アプリケーションの初期化に失敗しました。\r", 0), 0u);
 }
 
+std::vector<std::string> PageNames(const std::vector<WizardPage>& pages) {
+  std::vector<std::string> names;
+  for (WizardPage page : pages) names.emplace_back(WizardPageName(page));
+  return names;
+}
+
 TEST_F(StartupTest, TheMainFormStateOfAUserStartAndOfAParentLaunch) {
   InstallProductVersion("8.0.0");
   auto user = CreateMainFormState({}, appDir_, user_);
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(user->pages, (std::vector<std::string>{"page1", "page2", "page3", "page10", "page4", "page5"}));
+  EXPECT_EQ(PageNames(user->pages), (std::vector<std::string>{"page1", "page2", "page3", "page10", "page4", "page5"}));
   EXPECT_EQ(user->exporter->functionId, 2);
   EXPECT_EQ(user->returnCode, 2);
   user.reset();
 
   auto parent = CreateMainFormState({"77,1025,3,/tmp/out.xml"}, appDir_, user_);
   ASSERT_NE(parent, nullptr);
-  EXPECT_EQ(parent->pages, (std::vector<std::string>{"page1", "page2", "page3", "page10", "page5"}));
+  EXPECT_EQ(PageNames(parent->pages), (std::vector<std::string>{"page1", "page2", "page3", "page10", "page5"}));
   EXPECT_EQ(parent->exporter->functionId, 3);
   EXPECT_EQ(parent->exporter->exportFilePath, "/tmp/out.xml");
   EXPECT_TRUE(user_.messages.empty());

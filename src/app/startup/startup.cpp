@@ -107,20 +107,6 @@ std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user) {
   }
 }
 
-std::vector<std::string> WizardPages(std::string_view code, bool launchedByParent) {
-  std::vector<std::string> pages;
-  for (std::string_view page : {"page1", "page2", "page3", "page10", "page6", "page7", "page9",
-                                "page8", "page4", "page5"}) {
-    if (page == "page4" && launchedByParent) continue;
-    if (page == "page6" || page == "page7" || page == "page8") continue;
-    if (page == "page9" && code != "HJ" && code != "RC") continue;
-    if (page == "page3" && (code == "HJ_G" || code == "ST_G" || code == "RC_G")) continue;
-    if (page == "page10" && code != "UG_G") continue;
-    pages.emplace_back(page);
-  }
-  return pages;
-}
-
 std::unique_ptr<exporting::TGaikyosyoDataExport> NewExporter(const MainFormState& state) {
   return std::make_unique<exporting::TGaikyosyoDataExport>(
       state.launch.messageParam, state.launch.outputPath, ProductKeysOf(state.appInfo));

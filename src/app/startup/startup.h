@@ -12,6 +12,7 @@
 #include "app/startup/app_info.h"
 #include "app/startup/launch_parameters.h"
 #include "app/startup/startup_environment.h"
+#include "app/startup/wizard_pages.h"
 #include "core/user_port.h"
 #include "export/gaikyosyo_data_export.h"
 #include "platform/named_mutex.h"
@@ -28,15 +29,12 @@ std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user);
 // read counts as running.
 bool OtherProgramsRunning() noexcept;
 
-// The wizard's pages for a target code, in order.
-std::vector<std::string> WizardPages(std::string_view targetCode, bool launchedByParent);
-
 struct MainFormState {
   LaunchParameters launch;
   TAppInfoRec appInfo;
   StartupEnvironment environment;
   std::unique_ptr<exporting::TGaikyosyoDataExport> exporter;
-  std::vector<std::string> pages;
+  std::vector<WizardPage> pages;
   int returnCode = 2;  // 0 written, 1 cancelled, 2 failed
 };
 

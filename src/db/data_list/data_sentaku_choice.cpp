@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/message_box.h"
+#include "core/message_box_record.h"
 #include "db/data_list/data_sentaku.h"
 #include "db/errors/err_fb_access.h"
 #include "db/module/data_module.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/message_box.h"
+#include "core/message_box_record.h"
 #include "core/paths.h"
 #include "db/data_list/data_infomation.h"
 #include "db/data_list/data_list_columns.h"

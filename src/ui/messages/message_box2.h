@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "core/message_box2.h"
+#include "core/message_box2_record.h"
 
 class QCheckBox;
 class QHBoxLayout;

@@ -8,10 +8,10 @@
 
 #include "app/cli/run_interrupt.h"
 #include "app/cli/stderr_user_port.h"
-#include "core/message_box2.h"
+#include "core/message_box2_record.h"
 #include "ui/base/product_text.h"
+#include "ui/messages/message_box.h"
 #include "ui/messages/message_box2.h"
-#include "ui/messages/message_box_form.h"
 
 namespace suirei::ui {
 namespace {

@@ -34,7 +34,7 @@
 #include "ui/dialogs/logon_box.h"
 #include "ui/messages/anime_progress_dialog.h"
 #include "ui/messages/qt_user_port.h"
-#include "ui/wizard/main_form.h"
+#include "ui/wizard/link_wizard_window.h"
 
 namespace suirei::ui {
 namespace {
@@ -109,7 +109,7 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
   run.SetLaunchedByParent(state.launch.launchedByParent);
   run.ProtectInstallation(state.environment);
 
-  TForm1 form(state, dm, run, TMainFormPorts{});
+  LinkWizardWindow form(state, dm, run, LinkWizardPorts{});
   // The data selection is a processing module, started by name through the module start hook.
   app::InstallSyoriKidouHook(user);
   app::RegisterSyoriModule(
@@ -119,7 +119,7 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
         return RunDataSentakuModule(dm, state.environment.dataListCnt,
                                         state.appInfo.Zaimu.ShareDir, text, &form);
       });
-  form.SetPorts(TMainFormPorts{
+  form.SetPorts(LinkWizardPorts{
       [] { return app::RunDataSelectionModule(); },
       [&form](const QString& caption, const QString& text, const std::function<void()>& step) {
         RunWithProgress(&form, caption, text, step);

@@ -1,7 +1,7 @@
 // The wizard window as a user goes through it on sample (a): the data page's check and
 // selection, a period chosen on the selector, tax excluded, a file named, the summary and the
 // finish that writes the intermediate file; and the ways out (cancel, the file page's refusals).
-#include "ui/wizard/main_form.h"
+#include "ui/wizard/link_wizard_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,12 +54,12 @@ class MainFormTest : public db::testing::DmTest {
   }
   // The window on the state as it stands; the data selection chooses data set 1.
   void MakeForm() {
-    TMainFormPorts ports;
+    LinkWizardPorts ports;
     ports.ShowDataSelection = [this] {
       sys_.DataDir = DataFolder(1);
       return true;
     };
-    form_ = std::make_unique<TForm1>(state_, *dm_, *run_, std::move(ports));
+    form_ = std::make_unique<LinkWizardWindow>(state_, *dm_, *run_, std::move(ports));
     form_->show();
     QApplication::processEvents();
   }
@@ -82,7 +82,7 @@ class MainFormTest : public db::testing::DmTest {
 
   app::MainFormState state_;
   std::unique_ptr<app::TLinkRun> run_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<LinkWizardWindow> form_;
 };
 
 TEST_F(MainFormTest, AWholeRunWritesTheFileWithTheChosenConditions) {
@@ -229,7 +229,7 @@ TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {
 // progress window that has nothing left to show.
 TEST_F(MainFormTest, TheOutcomeIsToldAfterTheProgressWindowClosed) {
   std::vector<size_t> messagesWhileInProgress;
-  TMainFormPorts ports;
+  LinkWizardPorts ports;
   ports.ShowDataSelection = [this] {
     sys_.DataDir = DataFolder(1);
     return true;

@@ -4,8 +4,12 @@
 // The window collects choices and shows results; the run (TLinkRun) decides, checks and writes.
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "app/startup/wizard_pages.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -32,7 +36,7 @@ class TxKikanPanel16;
 class TxWizard;
 
 // What the program lends the window besides the run.
-struct TMainFormPorts {
+struct LinkWizardPorts {
   // The data selection dialog: sets the selected folder (SysInfo.DataDir) and answers whether
   // the user confirmed a data set.
   std::function<bool()> ShowDataSelection;
@@ -43,77 +47,78 @@ struct TMainFormPorts {
       };
 };
 
-class TForm1 : public QDialog {
+class LinkWizardWindow : public QDialog {
  public:
-  TForm1(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, TMainFormPorts ports,
+  LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, LinkWizardPorts ports,
          QWidget* parent = nullptr);
-  ~TForm1() override;
+  ~LinkWizardWindow() override;
 
-  TxWizard& Wizard() { return *Wizard1; }
+  TxWizard& Wizard() { return *pageControl_; }
   // The ports may need the window itself (as the owner of their dialogs).
-  void SetPorts(TMainFormPorts ports) { ports_ = std::move(ports); }
+  void SetPorts(LinkWizardPorts ports) { ports_ = std::move(ports); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
  private:
-  // Pages (main_form_pages.cpp).
+  // Pages (link_wizard_pages.cpp).
   void BuildWindow();
   void AddPages();
-  QWidget* BuildPage1();
-  QWidget* BuildPage2();
-  QWidget* BuildPage3();
-  QWidget* BuildPage10();
-  QWidget* BuildPage4();
-  QWidget* BuildPage5();
+  QWidget* BuildIntroductionPage();
+  QWidget* BuildDataPage();
+  QWidget* BuildConditionsPage();
+  QWidget* BuildFormPage();
+  QWidget* BuildFilePage();
+  QWidget* BuildSummaryPage();
   void FillTexts();
 
   // Handlers.
   void NextClicking(bool& allowChange);
   void NextClick(bool finalState);
   void PageChanged();
-  void DataSentakuClick();
-  void KikanMouseUp();
-  void FileChoiceClick();
+  void ChooseDataSet();
+  void PeriodClicked();
+  void BrowseForFile();
   void CancelClick();
   bool LeaveDataPage();
   bool LeaveFilePage();
   void ShowSummary();
   void Generate();
   void CloseWithReturnCode(int code);
-  QString CurrentPage() const;
+  std::optional<app::WizardPage> CurrentPage() const;
   bool LaunchedByParent() const;
 
   app::MainFormState& state_;
   db::TDM& dm_;
   app::TLinkRun& run_;
-  TMainFormPorts ports_;
+  LinkWizardPorts ports_;
   bool dataRowsShown_ = false;
   bool closing_ = false;
 
-  TxWizard* Wizard1 = nullptr;
-  QPushButton* Button1 = nullptr;  // Back
-  QPushButton* Button2 = nullptr;  // Next
-  QPushButton* btnCancel = nullptr;
-  QPlainTextEdit* Memo1a = nullptr;
-  QPlainTextEdit* Memo1b = nullptr;
-  QLabel* Label2a = nullptr;
-  QPushButton* btnDataSentaku = nullptr;
-  QTableWidget* listDataInfo = nullptr;
-  TxKikanPanel16* xKikanPanel3a = nullptr;
-  QRadioButton* RadioButton3a = nullptr;
-  QRadioButton* RadioButton3b = nullptr;
-  QLabel* label10a = nullptr;
-  QLabel* Label10b = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QRadioButton* rbtn10a = nullptr;
-  QRadioButton* rbtn10b = nullptr;
-  QLabel* Label4a = nullptr;
-  QLineEdit* Edit4a = nullptr;
-  QToolButton* BitBtn4a = nullptr;
-  QCheckBox* CheckBox4b = nullptr;  // the breakdown beside the file
-  QPlainTextEdit* Memo5b = nullptr;
+  TxWizard* pageControl_ = nullptr;
+  std::array<QWidget*, app::kWizardPageCount> pageWidgets_{};  // by app::WizardPage
+  QPushButton* backButton_ = nullptr;  // Back
+  QPushButton* nextButton_ = nullptr;  // Next
+  QPushButton* cancelButton_ = nullptr;
+  QPlainTextEdit* introText_ = nullptr;
+  QPlainTextEdit* introAdvice_ = nullptr;
+  QLabel* dataPageLead_ = nullptr;
+  QPushButton* dataSelectionButton_ = nullptr;
+  QTableWidget* dataSetSummary_ = nullptr;
+  TxKikanPanel16* periodSelector_ = nullptr;
+  QRadioButton* taxIncludedButton_ = nullptr;
+  QRadioButton* taxExcludedButton_ = nullptr;
+  QLabel* formPageLead_ = nullptr;
+  QLabel* formPageAdvice_ = nullptr;
+  QGroupBox* formKindGroup_ = nullptr;
+  QRadioButton* oldFormButton_ = nullptr;
+  QRadioButton* newFormButton_ = nullptr;
+  QLabel* filePageLead_ = nullptr;
+  QLineEdit* outputFileEdit_ = nullptr;
+  QToolButton* browseButton_ = nullptr;
+  QCheckBox* breakdownCheck_ = nullptr;  // the breakdown beside the file
+  QPlainTextEdit* summaryText_ = nullptr;
 };
 
 }  // namespace suirei::ui

@@ -1,4 +1,4 @@
-#include "ui/messages/message_box_form.h"
+#include "ui/messages/message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

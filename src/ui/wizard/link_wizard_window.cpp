@@ -1,4 +1,4 @@
-#include "ui/wizard/main_form.h"
+#include "ui/wizard/link_wizard_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,51 +37,54 @@ constexpr int kReturnFailed = 2;
 
 }  // namespace
 
-TForm1::TForm1(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, TMainFormPorts ports,
+LinkWizardWindow::LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, LinkWizardPorts ports,
                QWidget* parent)
     : QDialog(parent), state_(state), dm_(dm), run_(run), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Form1"));
   BuildWindow();
   FillTexts();
-  Wizard1->SetNextButton(Button2);
-  Wizard1->SetBackButton(Button1);
-  Wizard1->OnNextClicking = [this](QObject*, bool, bool& allow) { NextClicking(allow); };
-  Wizard1->OnNextClick = [this](QObject*, bool finalState) { NextClick(finalState); };
-  connect(Wizard1, &QStackedWidget::currentChanged, this, [this] { PageChanged(); });
-  connect(btnDataSentaku, &QPushButton::clicked, this, [this] { DataSentakuClick(); });
-  connect(BitBtn4a, &QToolButton::clicked, this, [this] { FileChoiceClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
-  xKikanPanel3a->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-    KikanMouseUp();
+  pageControl_->SetNextButton(nextButton_);
+  pageControl_->SetBackButton(backButton_);
+  pageControl_->OnNextClicking = [this](QObject*, bool, bool& allow) { NextClicking(allow); };
+  pageControl_->OnNextClick = [this](QObject*, bool finalState) { NextClick(finalState); };
+  connect(pageControl_, &QStackedWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(dataSelectionButton_, &QPushButton::clicked, this, [this] { ChooseDataSet(); });
+  connect(browseButton_, &QToolButton::clicked, this, [this] { BrowseForFile(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelClick(); });
+  periodSelector_->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    PeriodClicked();
   };
-  Button2->setDefault(true);
+  nextButton_->setDefault(true);
 }
 
-TForm1::~TForm1() = default;
+LinkWizardWindow::~LinkWizardWindow() = default;
 
-bool TForm1::LaunchedByParent() const { return state_.launch.launchedByParent; }
+bool LinkWizardWindow::LaunchedByParent() const { return state_.launch.launchedByParent; }
 
-QString TForm1::CurrentPage() const {
-  return Wizard1->currentWidget() ? Wizard1->currentWidget()->objectName() : QString();
+std::optional<app::WizardPage> LinkWizardWindow::CurrentPage() const {
+  for (int page = 0; page < app::kWizardPageCount; ++page)
+    if (pageWidgets_[page] != nullptr && pageWidgets_[page] == pageControl_->currentWidget())
+      return static_cast<app::WizardPage>(page);
+  return std::nullopt;
 }
 
-void TForm1::NextClicking(bool& allowChange) {
-  const QString page = CurrentPage();
+void LinkWizardWindow::NextClicking(bool& allowChange) {
   allowChange = true;
-  if (page == QLatin1String("page2")) {
-    allowChange = LeaveDataPage();
-  } else if (page == QLatin1String("page3")) {
-    if (LaunchedByParent()) ShowSummary();
-  } else if (page == QLatin1String("page10")) {
-    run_.LeaveFormPage();
-  } else if (page == QLatin1String("page4")) {
-    allowChange = LeaveFilePage();
+  switch (CurrentPage().value_or(app::WizardPage::Introduction)) {
+    case app::WizardPage::DataSet: allowChange = LeaveDataPage(); break;
+    case app::WizardPage::Conditions:
+      if (LaunchedByParent()) ShowSummary();
+      break;
+    case app::WizardPage::StatementForm: run_.LeaveFormPage(); break;
+    case app::WizardPage::OutputFile: allowChange = LeaveFilePage(); break;
+    case app::WizardPage::Introduction:
+    case app::WizardPage::Summary: break;
   }
 }
 
-bool TForm1::LeaveDataPage() {
+bool LinkWizardWindow::LeaveDataPage() {
   if (!app::DataPageComplete(dm_.User(), dm_.Sys().DataDir, dataRowsShown_)) {
-    btnDataSentaku->setFocus();
+    dataSelectionButton_->setFocus();
     return false;
   }
   if (LaunchedByParent() &&
@@ -90,26 +93,26 @@ bool TForm1::LeaveDataPage() {
           app::InstallationFolders(state_.environment, dm_.Sys(), dm_.Sys().DataDir)))
     return false;
   run_.LeaveDataPage();
-  xKikanPanel3a->ChangeSelection([this](acc::TKikanModel& model) { model = run_.Kikan(); });
-  (run_.TaxExcluded() ? RadioButton3b : RadioButton3a)->setChecked(true);
-  CheckBox4b->setChecked(app::BreakdownChosen(dm_));
-  label10a->setText(
+  periodSelector_->ChangeSelection([this](acc::TKikanModel& model) { model = run_.Kikan(); });
+  (run_.TaxExcluded() ? taxExcludedButton_ : taxIncludedButton_)->setChecked(true);
+  breakdownCheck_->setChecked(app::BreakdownChosen(dm_));
+  formPageLead_->setText(
       QStringLiteral("「決算処理」＞「法人事業概況書（資料）」の設定情報で概況書の連動を行います。\n"));
-  Label10b->setText(QStringLiteral("[次へ]をクリックしてください。"));
-  GroupBox1->hide();
+  formPageAdvice_->setText(QStringLiteral("[次へ]をクリックしてください。"));
+  formKindGroup_->hide();
   const int formKind = state_.exporter->TukibetuUriage()->FormKind;
-  (formKind == 0 ? rbtn10a : rbtn10b)->setChecked(true);
+  (formKind == 0 ? oldFormButton_ : newFormButton_)->setChecked(true);
   return true;
 }
 
-bool TForm1::LeaveFilePage() {
-  const std::string path = CoreText(Edit4a->text());
+bool LinkWizardWindow::LeaveFilePage() {
+  const std::string path = CoreText(outputFileEdit_->text());
   const auto protectedFolders =
       app::InstallationFolders(state_.environment, dm_.Sys(), dm_.Sys().DataDir);
-  const bool breakdown = CheckBox4b->isChecked();
+  const bool breakdown = breakdownCheck_->isChecked();
   if (!app::FilePageComplete(dm_.User(), path, state_.environment.initialFileDir,
                              protectedFolders, breakdown)) {
-    Button2->setText(Wizard1->NextButtonCap);
+    nextButton_->setText(pageControl_->NextButtonCap);
     return false;
   }
   app::RememberBreakdownChoice(dm_, breakdown);
@@ -118,27 +121,27 @@ bool TForm1::LeaveFilePage() {
   return true;
 }
 
-void TForm1::ShowSummary() {
-  run_.SetKikan(xKikanPanel3a->Model());
-  run_.SetTaxExcluded(!RadioButton3a->isChecked());
+void LinkWizardWindow::ShowSummary() {
+  run_.SetKikan(periodSelector_->Model());
+  run_.SetTaxExcluded(!taxIncludedButton_->isChecked());
   if (!LaunchedByParent()) {
     // The file goes where the summary says it goes, a bare name into the folder for files.
     state_.exporter->exportFilePath =
-        app::IntermediateFilePath(CoreText(Edit4a->text()), state_.environment.initialFileDir)
+        app::IntermediateFilePath(CoreText(outputFileEdit_->text()), state_.environment.initialFileDir)
             .string();
   }
   QStringList lines;
   for (const std::string& line :
        run_.SummaryLines(!LaunchedByParent(), state_.environment.initialFileDir))
     lines << ProductText(line);
-  Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
+  summaryText_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TForm1::NextClick(bool finalState) {
+void LinkWizardWindow::NextClick(bool finalState) {
   if (finalState) Generate();
 }
 
-void TForm1::Generate() {
+void LinkWizardWindow::Generate() {
   int outcome = app::kGenerationFailed;
   app::TLinkRun::Generation generation;
   try {
@@ -159,34 +162,34 @@ void TForm1::Generate() {
   CloseWithReturnCode(outcome == app::kGenerationWritten ? kReturnWritten : kReturnFailed);
 }
 
-void TForm1::PageChanged() {
-  if (CurrentPage() == QLatin1String("page2") && !dataRowsShown_) btnDataSentaku->setFocus();
+void LinkWizardWindow::PageChanged() {
+  if (CurrentPage() == app::WizardPage::DataSet && !dataRowsShown_) dataSelectionButton_->setFocus();
 }
 
-void TForm1::DataSentakuClick() {
+void LinkWizardWindow::ChooseDataSet() {
   const bool chosen = run_.ChooseDataSet(ports_.ShowDataSelection);
   if (chosen) {
     const auto rows = run_.DataPageRows();
-    listDataInfo->setRowCount(static_cast<int>(rows.size()));
+    dataSetSummary_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-      listDataInfo->setItem(r, 0, new QTableWidgetItem(ProductText(rows[r].first)));
-      listDataInfo->setItem(r, 1, new QTableWidgetItem(ProductText(rows[r].second)));
+      dataSetSummary_->setItem(r, 0, new QTableWidgetItem(ProductText(rows[r].first)));
+      dataSetSummary_->setItem(r, 1, new QTableWidgetItem(ProductText(rows[r].second)));
     }
     dataRowsShown_ = true;
   }
   if (dm_.Sys().DataDir.empty()) {
-    listDataInfo->clearContents();
-    listDataInfo->setRowCount(1);
+    dataSetSummary_->clearContents();
+    dataSetSummary_->setRowCount(1);
     dataRowsShown_ = false;
   }
 }
 
-void TForm1::KikanMouseUp() {
-  xKikanPanel3a->ChangeSelection(
+void LinkWizardWindow::PeriodClicked() {
+  periodSelector_->ChangeSelection(
       [this](acc::TKikanModel& model) { acc::ApplyPeriodRule(model, run_.StartSlotIndex()); });
 }
 
-void TForm1::FileChoiceClick() {
+void LinkWizardWindow::BrowseForFile() {
   QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"),
                      QString::fromStdString(state_.environment.initialFileDir.string()));
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -206,13 +209,13 @@ void TForm1::FileChoiceClick() {
   if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
     splitter->setSizes({160, 480});
   std::error_code ignored;
-  if (std::filesystem::is_regular_file(CoreText(Edit4a->text()), ignored))
-    dialog.selectFile(Edit4a->text());
+  if (std::filesystem::is_regular_file(CoreText(outputFileEdit_->text()), ignored))
+    dialog.selectFile(outputFileEdit_->text());
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    Edit4a->setText(dialog.selectedFiles().first());
+    outputFileEdit_->setText(dialog.selectedFiles().first());
 }
 
-void TForm1::CancelClick() {
+void LinkWizardWindow::CancelClick() {
   const MessageAnswer answer = dm_.User().ShowMessage(
       MessageKind::Information,
       "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r",
@@ -220,13 +223,13 @@ void TForm1::CancelClick() {
   if (answer == MessageAnswer::Yes) CloseWithReturnCode(kReturnCancelled);
 }
 
-void TForm1::CloseWithReturnCode(int code) {
+void LinkWizardWindow::CloseWithReturnCode(int code) {
   state_.returnCode = code;
   closing_ = true;
   done(code == kReturnWritten ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void LinkWizardWindow::closeEvent(QCloseEvent* event) {
   // The window's close box: the user ends the wizard without a file.
   if (!closing_) state_.returnCode = kReturnCancelled;
   closing_ = true;
@@ -234,7 +237,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // Esc asks as the cancel button does instead of closing at once.
-void TForm1::reject() {
+void LinkWizardWindow::reject() {
   if (closing_) return QDialog::reject();
   CancelClick();
 }

@@ -12,7 +12,7 @@
 
 #include "modal.h"
 #include "support/screenshot.h"
-#include "ui/messages/message_box_form.h"
+#include "ui/messages/message_box.h"
 
 namespace suirei::testing {
 namespace {

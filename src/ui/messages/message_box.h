@@ -3,7 +3,7 @@
 // the window shorter, when there are none), OK and Cancel or a single OK, and the agreement box
 // that a risky step asks the user to tick.
 
-#include "core/message_box.h"
+#include "core/message_box_record.h"
 #include "core/user_port.h"
 #include "ui/base/bsdi.h"
 

@@ -1,4 +1,4 @@
-#include "core/message_box2.h"
+#include "core/message_box2_record.h"
 
 namespace suirei {
 namespace {
