@@ -253,5 +253,30 @@ TEST_F(MainFormTest, TheOutcomeIsToldAfterTheProgressWindowClosed) {
   EXPECT_EQ(state_.returnCode, 0);
 }
 
+// Storing the link settings is the last step; when it fails after the file was written, the
+// window tells both, as the command line does, and the run counts as written.
+TEST_F(MainFormTest, AFileWrittenWhoseSettingsCouldNotBeStoredIsToldSo) {
+  db::testing::ExecSql(UserDb(), "CREATE EXCEPTION E_STORE_LOST 'connection lost'");
+  db::testing::ExecSql(UserDb(), "CREATE TRIGGER T_STORE_LOST FOR SISETUMST BEFORE INSERT OR "
+                                 "UPDATE AS BEGIN EXCEPTION E_STORE_LOST; END");
+  Next();
+  Click("btnDataSentaku");
+  for (int page = 0; page < 3; ++page) Next();
+  ASSERT_EQ(Page(), "page4");
+  const fs::path out = scratch_ / "stored.xml";
+  Find<QLineEdit>("Edit4a")->setText(QString::fromStdString(out.string()));
+  Next();
+  ASSERT_EQ(Page(), "page5");
+  Next();
+  // The database error as the error handler shows it, the file, the error again as the
+  // standard error display shows it, and what it means for the next run.
+  ASSERT_EQ(user_.messages.size(), 4u);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("connection lost"));
+  EXPECT_EQ(user_.messages[1].text, "中間ファイルが作成されました。\r");
+  EXPECT_THAT(user_.messages[3].text, HasSubstr("連動設定を会計データに保存できませんでした"));
+  EXPECT_EQ(state_.returnCode, 0);
+  EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+}
+
 }  // namespace
 }  // namespace suirei::ui::testing

@@ -10,11 +10,11 @@
 #include "app/cli/cli_password.h"
 #include "app/cli/cli_release.h"
 #include "app/cli/cli_session.h"
-#include "app/cli/run_interrupt.h"
 #include "app/cli/stderr_user_port.h"
 #include "app/run/data_check_hook.h"
 #include "app/run/link_run.h"
 #include "app/run/output_file_rule.h"
+#include "app/run/run_interrupt.h"
 #include "app/startup/module_settings.h"
 #include "app/startup/startup.h"
 #include "db/module/data_module.h"
@@ -112,17 +112,8 @@ TDataSetOutcome GenerateDataSet(TLinkRun& run, const MainFormState& state,
   } catch (const ERunInterrupted&) {
     // Told once the run has been cleaned up.
   } catch (const std::exception& error) {
-    // What the window's standard error display would show.
-    user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
-    if (run.FileWritten()) {
-      user.ShowMessage(MessageKind::Warning,
-                       std::string("中間ファイルは作成されましたが、") +
-                           (InterruptRequested() ? "処理が中断されたため、" : "") +
-                           "連動設定を会計データに保存できませんでした。\r"
-                           "次回は前回保存された連動設定から始まります。",
-                       MessageButtons::Ok);
+    if (run.TellPassedError(error) == kGenerationWrittenSettingsNotStored)
       return TDataSetOutcome::WrittenSettingsNotStored;
-    }
   }
   return TDataSetOutcome::Failed;
 }

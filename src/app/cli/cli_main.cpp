@@ -44,8 +44,8 @@
 #include "app/cli/cli_list.h"
 #include "app/cli/cli_release.h"
 #include "app/cli/interruptible_output.h"
-#include "app/cli/run_interrupt.h"
 #include "app/cli/stderr_user_port.h"
+#include "app/run/run_interrupt.h"
 #include "suirei_version.h"
 
 namespace {

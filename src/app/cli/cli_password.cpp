@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/cli/run_interrupt.h"
+#include "app/run/run_interrupt.h"
 #include "text/cp932.h"
 #include "text/system_reason.h"
 

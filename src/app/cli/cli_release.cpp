@@ -7,8 +7,8 @@
 
 #include "app/cli/cli_exit_status.h"
 #include "app/cli/cli_session.h"
-#include "app/cli/run_interrupt.h"
 #include "app/cli/stderr_user_port.h"
+#include "app/run/run_interrupt.h"
 #include "app/run/stale_in_use_mark.h"
 #include "app/startup/module_settings.h"
 #include "db/module/data_module.h"

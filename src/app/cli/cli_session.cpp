@@ -1,6 +1,6 @@
 #include "app/cli/cli_session.h"
 
-#include "app/cli/run_interrupt.h"
+#include "app/run/run_interrupt.h"
 #include "app/startup/operator_logon.h"
 #include "db/module/data_module.h"
 #include "db/settings/connection_ini.h"

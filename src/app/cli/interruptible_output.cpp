@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/cli/run_interrupt.h"
+#include "app/run/run_interrupt.h"
 
 namespace suirei::app {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/cli/run_interrupt.h"
+#include "app/run/run_interrupt.h"
 
 namespace suirei::app {
 

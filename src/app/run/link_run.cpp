@@ -11,6 +11,7 @@
 #include "acc/period_slots.h"
 #include "app/run/data_set_open.h"
 #include "app/run/output_file_rule.h"
+#include "app/run/run_interrupt.h"
 #include "app/run/shared_data_steps.h"
 #include "app/run/wizard_page_checks.h"
 #include "core/era_format.h"
@@ -292,6 +293,19 @@ int TLinkRun::TellOutcome(const Generation& generation) {
   }
   if (generation.pending) std::rethrow_exception(generation.pending);
   return generation.outcome;
+}
+
+int TLinkRun::TellPassedError(const std::exception& error) {
+  UserPort& user = dm_.User();
+  user.ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+  if (!fileWritten_) return kGenerationFailed;
+  user.ShowMessage(MessageKind::Warning,
+                   std::string("中間ファイルは作成されましたが、") +
+                       (InterruptRequested() ? "処理が中断されたため、" : "") +
+                       "連動設定を会計データに保存できませんでした。\r"
+                       "次回は前回保存された連動設定から始まります。",
+                   MessageButtons::Ok);
+  return kGenerationWrittenSettingsNotStored;
 }
 
 void TLinkRun::ReleaseDataSet() {

@@ -35,6 +35,7 @@ struct StartupEnvironment;
 
 // Outcome of a generation.
 inline constexpr int kGenerationWritten = 1;
+inline constexpr int kGenerationWrittenSettingsNotStored = 2;
 inline constexpr int kGenerationFailed = 4;
 
 class TLinkRun {
@@ -105,6 +106,10 @@ class TLinkRun {
   Generation WriteAndStore();
   // Tells the user the outcome, then lets a kept error pass on; answers the outcome.
   int TellOutcome(const Generation& generation);
+  // An error that Generate let pass, told as the standard error display tells it; when the file
+  // had been written all the same, the user is also told that the link settings were not stored.
+  // Answers kGenerationWrittenSettingsNotStored or kGenerationFailed.
+  int TellPassedError(const std::exception& error);
   // Whether Generate wrote the file, also when storing the link settings afterwards failed.
   bool FileWritten() const { return fileWritten_; }
   // Whether Generate came as far as writing: an error before it (saving the assignment lists)

@@ -19,6 +19,11 @@ inline constexpr int kGassanChild = 10;
 inline constexpr const char* kFreeAreaName = "空き領域";
 inline constexpr const char* kNewAreaName = "新しい領域";
 
+// Whether a list name is one of those: the area is free or new, not a data set's.
+inline bool IsPlaceholderName(const std::string& name) {
+  return name == kFreeAreaName || name == kNewAreaName;
+}
+
 struct TDataListRec {
   int REC = 0;
   int ROWNO = 0;  // 0 for a parent row

@@ -171,6 +171,12 @@ std::optional<int> TDataSentaku::SortByColumn(int column, int selectedRow) {
   return RowOfFolder(selected);
 }
 
+std::optional<char> TDataSentaku::SearchKey(char32_t typed) const {
+  if (typed <= 0x20 || typed >= 0x7F || Rows().empty()) return std::nullopt;
+  const char c = static_cast<char>(typed);
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::optional<int> TDataSentaku::FindByCode(const std::string& typed, int current) const {
   if (typed.empty() || rows_.empty()) return std::nullopt;
   const std::string wanted = UpperAscii(typed);

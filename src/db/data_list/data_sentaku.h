@@ -109,6 +109,9 @@ class TDataSentaku {
   // The row after `current` (wrapping round to it) whose code starts with `typed`, compared
   // without regard to letter case; nothing when none does.
   std::optional<int> FindByCode(const std::string& typed, int current) const;
+  // The character a key typed into the grid adds to the code search: digits, letters (as
+  // capitals), the keypad's operators and the punctuation keys, while the list has rows.
+  std::optional<char> SearchKey(char32_t typed) const;
 
   // Whether F12, Enter and a double click choose this row ("F12:選択" or "F12:").
   bool CanSelect(int row) const;

@@ -152,7 +152,7 @@ bool TDataSentaku::AssignSharedArea(int row, const std::string& sharedFolder,
   rec.PASNAME = sharedFolder;
   rec.NETDRIVE = 1;
   rec.KYOYULOCK = 0;
-  if (name != kFreeAreaName && name != kNewAreaName) rec.ENTTEXT = name;
+  if (!IsPlaceholderName(name)) rec.ENTTEXT = name;
   if (!list_->UpdateDataListRecord(rec)) return false;
   Load();
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r)

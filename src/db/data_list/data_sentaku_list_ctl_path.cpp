@@ -20,10 +20,6 @@ int NumberOf(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-bool IsPlaceholderName(const std::string& name) {
-  return name == kFreeAreaName || name == kNewAreaName;
-}
-
 // Whether a parent or member row of the group has the folder (case-insensitive), in the running
 // transaction of the system database.
 bool RowHoldsFolder(TDM& dm, const std::string& folder) {

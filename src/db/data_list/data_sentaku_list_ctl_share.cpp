@@ -184,7 +184,7 @@ int TDataSentakuListCtl::ReceiveShareData(TDataSentakuRec& rec, bool quiet) {
   TDataInfomation info(dm_);
   TDataInfomationRec shared;
   TDataInfomation::InitRecord(shared);
-  const bool placeholder = rec.ENTTEXT == kFreeAreaName || rec.ENTTEXT == kNewAreaName;
+  const bool placeholder = IsPlaceholderName(rec.ENTTEXT);
   if (!info.ReadIniFile(rec.PASNAME, shared) && !placeholder) {
     if (!quiet)
       dm_.User().ShowMessageBox(

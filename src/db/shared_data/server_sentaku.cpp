@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kBlank = "　";
 
-bool IsPlaceholder(const TDataListRec& rec) {
-  return rec.ENTTEXT == kFreeAreaName || rec.ENTTEXT == kNewAreaName;
-}
-
 bool IsParent(const TDataListRec& rec) { return rec.GASSAN == 1 || rec.GASSAN == 2; }
 
 bool FolderExists(const std::string& folder) {
@@ -123,14 +119,14 @@ void TServerSentaku::CompareWithFolders() {
     TDataInfomationRec folder;
     if (row.hasData) {
       info.ReadIniFile(rec.PASNAME, folder);
-      if (rec.ENTTEXT.empty() || IsPlaceholder(rec)) rec.ENTTEXT.clear();
+      if (rec.ENTTEXT.empty() || IsPlaceholderName(rec.ENTTEXT)) rec.ENTTEXT.clear();
       list_.SetRecordFromInfo(folder, rec);
       if (!rec.IsChild()) rec.GASSAN = folder.GASSANKBN;
       if (rec.ENTTEXT.empty()) rec.ENTTEXT = rec.DisplayName = kFreeAreaName;
     } else {
       // An area being created holds its information file before its database.
       if (present) info.ReadIniSections(rec.PASNAME, folder);
-      if (!rec.ENTTEXT.empty() && !IsPlaceholder(rec)) {
+      if (!rec.ENTTEXT.empty() && !IsPlaceholderName(rec.ENTTEXT)) {
         TDataListRec empty;
         empty.REC = rec.REC;
         empty.ROWNO = rec.ROWNO;
@@ -179,6 +175,13 @@ std::string TServerSentaku::HeaderCaption(int column, const std::string& caption
   return caption + (descending_ ? "▼" : "▲");
 }
 
+std::optional<char> TServerSentaku::SearchKey(char32_t typed) {
+  const bool digit = typed >= '0' && typed <= '9';
+  const bool letter = (typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z');
+  if (!digit && !letter) return std::nullopt;
+  return static_cast<char>(typed);
+}
+
 std::optional<int> TServerSentaku::FindByCode(const std::string& typed, int current) const {
   if (typed.empty() || rows_.empty()) return std::nullopt;
   const std::string wanted = LowerAscii(typed);
@@ -198,7 +201,7 @@ TServerSentakuKeys TServerSentaku::Keys(int row) const {
   if (!r.member && !r.inUse()) keys.F5 = "F5:ﾃﾞｰﾀ削除";
   if (CopyPending())
     keys.F2 = "F2:貼り付け";
-  else if (r.hasData && !IsPlaceholder(*r.rec))
+  else if (r.hasData && !IsPlaceholderName(r.rec->ENTTEXT))
     keys.F2 = "F2:コピー";
   return keys;
 }
@@ -209,7 +212,7 @@ bool TServerSentaku::Select(int row) {
   const TDataSentakuRec& area = areas_[top.area];
   chosenFolder_ = area.PASNAME;
   chosenName_ = area.ENTTEXT;
-  if (top.inUse() && IsPlaceholder(area)) {
+  if (top.inUse() && IsPlaceholderName(area.ENTTEXT)) {
     Inform(dm_, "この領域は、現在データが作成されている可能性があるため選択できません。");
     return false;
   }

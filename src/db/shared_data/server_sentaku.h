@@ -77,6 +77,8 @@ class TServerSentaku {
   // The row after `current` (wrapping to the top) whose code starts with `typed`, letters
   // compared in lower case; nothing when none does.
   std::optional<int> FindByCode(const std::string& typed, int current) const;
+  // The character a key typed into the grid adds to the search: ASCII letters and digits.
+  static std::optional<char> SearchKey(char32_t typed);
 
   TServerSentakuKeys Keys(int row) const;
 

@@ -81,8 +81,7 @@ std::optional<int> TServerSentaku::CopyOrPaste(int row) {
   const TServerSentakuRow& chosen = Rows()[row];
   const std::string folder = chosen.rec->PASNAME;
   if (!CopyPending()) {
-    if (!chosen.hasData || chosen.rec->ENTTEXT == kFreeAreaName ||
-        chosen.rec->ENTTEXT == kNewAreaName || !StateCheck(folder, true))
+    if (!chosen.hasData || IsPlaceholderName(chosen.rec->ENTTEXT) || !StateCheck(folder, true))
       return row;
     copySource_ = folder;
     copyName_ = CopyNameOf(chosen.rec->ENTTEXT);

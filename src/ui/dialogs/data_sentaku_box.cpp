@@ -84,7 +84,7 @@ QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent)
 
 TDataSentakuBox::TDataSentakuBox(db::TDM& dm, int dataListCnt, std::string shareDir,
                                  const TDataSentakuColors& colors, QWidget* parent)
-    : QDialog(parent),
+    : TSelectionDialog(parent),
       dm_(dm),
       shareDir_(std::move(shareDir)),
       colors_(colors),
@@ -332,30 +332,11 @@ void TDataSentakuBox::GetSharedData() {
   FillGrid(row);
 }
 
-void TDataSentakuBox::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier && keys_->Press(event->key())) return;
-  if (event->key() == Qt::Key_Escape) return reject();
-  QDialog::keyPressEvent(event);
+std::optional<char> TDataSentakuBox::SearchKey(char32_t typed) const {
+  return model_->SearchKey(typed);
 }
 
-bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Select();
-      return true;
-    }
-    // Digits, letters, the keypad's digits and operators and the punctuation keys search.
-    const QString text = key->text();
-    if (text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F &&
-        !model_->Rows().empty()) {
-      PlaceSearchBox();
-      search_->Type(text.toUpper());
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
+void TDataSentakuBox::BeforeSearch() { PlaceSearchBox(); }
 
 // Typed characters gather; a moment after the last one the next row whose code starts with
 // them is selected. Each key gives the typist half a second more, up to one.

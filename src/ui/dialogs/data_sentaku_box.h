@@ -4,13 +4,14 @@
 // refresh, sorting by a header click and a code typed into the grid. The decisions live in
 // TDataSentaku; this window shows its rows and passes the user's keys on.
 //
-// It derives from QDialog directly; the dialog base of the product's windows can take its place
-// without touching the grid or the keys.
+// It derives from the selection dialog (the band's keys, the grid's Enter and typed search); the
+// dialog base of the product's windows can take the place of QDialog beneath it.
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "ui/widgets/selection_dialog.h"
 
 class QCheckBox;
 class QTableWidget;
@@ -23,9 +24,6 @@ class TDataSentaku;
 
 namespace suirei::ui {
 
-class FunctionKeyBar;
-class TIncrementalSearch;
-
 // The grid's three colours as Windows colour values: background, every other row, selection.
 struct TDataSentakuColors {
   int Background = 0xFFFFFF;
@@ -33,7 +31,7 @@ struct TDataSentakuColors {
   int Selection = 0x804000;
 };
 
-class TDataSentakuBox : public QDialog {
+class TDataSentakuBox : public TSelectionDialog {
  public:
   // `shareDir`: ShareDir of AppInfo.ini, for the shared-data selection; `colors`: the colour
   // settings of the start-up environment (client/server operation brings its own two).
@@ -53,8 +51,6 @@ class TDataSentakuBox : public QDialog {
   db::TDataSentaku& Model() { return *model_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
   void reject() override;
   void resizeEvent(QResizeEvent* event) override;
@@ -66,7 +62,9 @@ class TDataSentakuBox : public QDialog {
   void ShowKeys();
   int CurrentRow() const;
   void OnKey(int key);
-  void Select();
+  void Select() override;
+  std::optional<char> SearchKey(char32_t typed) const override;
+  void BeforeSearch() override;
   void ShowDetails();
   void GetSharedData();
   void PlaceSearchBox();
@@ -83,9 +81,6 @@ class TDataSentakuBox : public QDialog {
   QToolButton* btnKyoyuPut_ = nullptr;
   QCheckBox* cboxAutoKyoyu_ = nullptr;
   QWidget* placePanel_ = nullptr;
-  TIncrementalSearch* search_ = nullptr;
-  QTableWidget* grid_ = nullptr;
-  FunctionKeyBar* keys_ = nullptr;
   bool closing_ = false;
 };
 

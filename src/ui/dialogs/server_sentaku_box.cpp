@@ -53,13 +53,9 @@ std::string SlashDate(const Date& date) {
   return text;
 }
 
-bool IsPlaceholder(const db::TDataListRec& rec) {
-  return rec.ENTTEXT == db::kFreeAreaName || rec.ENTTEXT == db::kNewAreaName;
-}
-
 QStringList CellTexts(const db::TServerSentakuRow& row, int number) {
   const db::TDataListRec& rec = *row.rec;
-  const bool named = !IsPlaceholder(rec) && row.hasData;
+  const bool named = !db::IsPlaceholderName(rec.ENTTEXT) && row.hasData;
   QStringList cells;
   cells << (row.member ? QString() : QString::number(number));
   cells << ProductText(rec.DATACODE);
@@ -85,7 +81,7 @@ QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent)
 }  // namespace
 
 TServerSentakuBox::TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent)
-    : QDialog(parent), model_(std::make_unique<db::TServerSentaku>(dm, shareDir)) {
+    : TSelectionDialog(parent), model_(std::make_unique<db::TServerSentaku>(dm, shareDir)) {
   setObjectName(QStringLiteral("ServerSentakuBox"));
   setWindowTitle(QStringLiteral("共有データの選択"));
   BuildWindow();
@@ -303,26 +299,8 @@ std::unique_ptr<QTextDocument> TServerSentakuBox::ListDocument() const {
   return document;
 }
 
-void TServerSentakuBox::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier && keys_->Press(event->key())) return;
-  if (event->key() == Qt::Key_Escape) return reject();
-  QDialog::keyPressEvent(event);
-}
-
-bool TServerSentakuBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Select();
-      return true;
-    }
-    const QString text = key->text();
-    if (text.size() == 1 && text[0].isLetterOrNumber() && text[0].unicode() < 0x80) {
-      search_->Type(text);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+std::optional<char> TServerSentakuBox::SearchKey(char32_t typed) const {
+  return db::TServerSentaku::SearchKey(typed);
 }
 
 void TServerSentakuBox::reject() {

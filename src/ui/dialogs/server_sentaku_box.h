@@ -3,10 +3,11 @@
 // the user takes to work on, and the upkeep of the areas (copy, add, delete, update). The
 // decisions live in TServerSentaku; this window shows its rows and passes the user's keys on.
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "ui/widgets/selection_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,10 +23,7 @@ class TServerSentaku;
 
 namespace suirei::ui {
 
-class FunctionKeyBar;
-class TIncrementalSearch;
-
-class TServerSentakuBox : public QDialog {
+class TServerSentakuBox : public TSelectionDialog {
  public:
   // `shareDir`: ShareDir of AppInfo.ini.
   TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent = nullptr);
@@ -49,8 +47,6 @@ class TServerSentakuBox : public QDialog {
   std::unique_ptr<QTextDocument> ListDocument() const;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
 
  private:
@@ -61,7 +57,8 @@ class TServerSentakuBox : public QDialog {
   int CurrentRow() const;
   void OnKey(int key);
   void AddArea();
-  void Select();
+  void Select() override;
+  std::optional<char> SearchKey(char32_t typed) const override;
   void Print();
 
   std::unique_ptr<db::TServerSentaku> model_;
@@ -72,9 +69,6 @@ class TServerSentakuBox : public QDialog {
   QToolButton* btnSearch_ = nullptr;
   QToolButton* btnDataInfo_ = nullptr;
   QToolButton* btnListUpdate_ = nullptr;
-  TIncrementalSearch* search_ = nullptr;
-  QTableWidget* grid_ = nullptr;
-  FunctionKeyBar* keys_ = nullptr;
   bool filling_ = false;
 };
 

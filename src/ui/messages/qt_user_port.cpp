@@ -6,8 +6,8 @@
 #include <iostream>
 #include <utility>
 
-#include "app/cli/run_interrupt.h"
 #include "app/cli/stderr_user_port.h"
+#include "app/run/run_interrupt.h"
 #include "core/message_box2_record.h"
 #include "ui/base/product_text.h"
 #include "ui/messages/message_box.h"

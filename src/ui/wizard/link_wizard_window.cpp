@@ -126,9 +126,8 @@ void LinkWizardWindow::ShowSummary() {
   run_.SetTaxExcluded(!taxIncludedButton_->isChecked());
   if (!LaunchedByParent()) {
     // The file goes where the summary says it goes, a bare name into the folder for files.
-    state_.exporter->exportFilePath =
-        app::IntermediateFilePath(CoreText(outputFileEdit_->text()), state_.environment.initialFileDir)
-            .string();
+    run_.SetOutputFile(app::IntermediateFilePath(CoreText(outputFileEdit_->text()),
+                                                 state_.environment.initialFileDir));
   }
   QStringList lines;
   for (const std::string& line :
@@ -154,12 +153,10 @@ void LinkWizardWindow::Generate() {
     outcome = run_.TellOutcome(generation);
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
-    // What the standard error display shows for an error no step caught.
-    dm_.User().ShowMessage(MessageKind::Error, error.what(), MessageButtons::Ok);
+    outcome = run_.TellPassedError(error);
     if (!run_.WritingStarted()) return;  // nothing written: the user stays on the summary
-    outcome = run_.FileWritten() ? app::kGenerationWritten : app::kGenerationFailed;
   }
-  CloseWithReturnCode(outcome == app::kGenerationWritten ? kReturnWritten : kReturnFailed);
+  CloseWithReturnCode(outcome == app::kGenerationFailed ? kReturnFailed : kReturnWritten);
 }
 
 void LinkWizardWindow::PageChanged() {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/run_interrupt.h"
 #include "app/run/data_check_hook.h"
 #include "app/run/link_run.h"
 #include "app/run/output_file_rule.h"
+#include "app/run/run_interrupt.h"
 #include "app/run/syori_modules.h"
 #include "app/run/wizard_page_checks.h"
 #include "app/startup/module_settings.h"

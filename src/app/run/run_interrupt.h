@@ -1,5 +1,5 @@
 #pragma once
-// The command line's interrupts: Ctrl-C, SIGTERM or a closed terminal stop a run at its next
+// The interrupts of a run, on the command line and in the wizard: Ctrl-C, SIGTERM or a closed terminal stop a run at its next
 // safe point, and the run unwinds through its normal cleanup (the file complete or absent,
 // the data set released, the logon entry removed). From the signal until the cleanup begins,
 // every statement that runs is cancelled, so a long computation does not hold the run up. The

@@ -1,4 +1,4 @@
-#include "app/cli/run_interrupt.h"
+#include "app/run/run_interrupt.h"
 
 #include <poll.h>
 #include <unistd.h>
