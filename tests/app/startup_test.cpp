@@ -110,14 +110,16 @@ TEST_F(StartupTest, TheMainFormStateOfAUserStartAndOfAParentLaunch) {
   InstallProductVersion("8.0.0");
   auto user = CreateMainFormState({}, appDir_, user_);
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(PageNames(user->pages), (std::vector<std::string>{"page1", "page2", "page3", "page10", "page4", "page5"}));
+  EXPECT_EQ(PageNames(user->pages),
+            (std::vector<std::string>{"page1", "page2", "page3", "page10", "page4", "page5"}));
   EXPECT_EQ(user->exporter->functionId, 2);
   EXPECT_EQ(user->returnCode, 2);
   user.reset();
 
   auto parent = CreateMainFormState({"77,1025,3,/tmp/out.xml"}, appDir_, user_);
   ASSERT_NE(parent, nullptr);
-  EXPECT_EQ(PageNames(parent->pages), (std::vector<std::string>{"page1", "page2", "page3", "page10", "page5"}));
+  EXPECT_EQ(PageNames(parent->pages),
+            (std::vector<std::string>{"page1", "page2", "page3", "page10", "page5"}));
   EXPECT_EQ(parent->exporter->functionId, 3);
   EXPECT_EQ(parent->exporter->exportFilePath, "/tmp/out.xml");
   EXPECT_TRUE(user_.messages.empty());

@@ -51,7 +51,8 @@ class LogonBoxTest : public DmTest {
 
   std::unique_ptr<ui::TLogonBox> ShownBox(const std::string& serverDir = "\\ledorazaimu\\data") {
     auto box = std::make_unique<ui::TLogonBox>(
-        *dm_, ui::TLogonBoxSetup{layout_->connectionIni, kTerminal, serverDir, "\\ledorazaimu\\temp"});
+        *dm_,
+        ui::TLogonBoxSetup{layout_->connectionIni, kTerminal, serverDir, "\\ledorazaimu\\temp"});
     box->show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(box.get()));
     return box;

@@ -1,9 +1,10 @@
 #pragma once
-// The interrupts of a run, on the command line and in the wizard: Ctrl-C, SIGTERM or a closed terminal stop a run at its next
-// safe point, and the run unwinds through its normal cleanup (the file complete or absent,
-// the data set released, the logon entry removed). From the signal until the cleanup begins,
-// every statement that runs is cancelled, so a long computation does not hold the run up. The
-// wizard starts the same watch; there an interrupt closes every window as a cancel would.
+// The interrupts of a run, on the command line and in the wizard: Ctrl-C, SIGTERM or a closed
+// terminal stop a run at its next safe point, and the run unwinds through its normal cleanup
+// (the file complete or absent, the data set released, the logon entry removed). From the
+// signal until the cleanup begins, every statement that runs is cancelled, so a long
+// computation does not hold the run up. The wizard starts the same watch; there an interrupt
+// closes every window as a cancel would.
 
 #include <iosfwd>
 #include <optional>

@@ -38,7 +38,6 @@ class TDbUpdateList {
   void Prepare(int kind, std::string_view versionText);
 
   const std::vector<TDbUpdateListRec>& Steps() const;
-  const TDbVersion& CurrentVersion() const { return current_; }
   // Index into Steps() of the first pending step and of the last one; -1 when none is pending.
   int FirstPending() const { return first_; }
   int LastPending() const { return last_; }

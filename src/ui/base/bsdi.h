@@ -33,7 +33,6 @@ class TBSDI : public QDialog {
   bool ReloadBasicSettings;
 
   void SetHintArea(QPlainTextEdit* area);
-  bool DialogBorder() const { return dialogBorder_; }
 
   void done(int result) override;
 

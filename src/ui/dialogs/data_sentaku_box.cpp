@@ -254,7 +254,8 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
     childIndex = row.child ? childIndex + 1 : 0;
     // A parent row points into the loaded list; its members follow it.
     if (!row.child)
-      recordIndex = static_cast<int>(static_cast<const db::TDataSentakuRec*>(row.rec) - loaded.data());
+      recordIndex =
+          static_cast<int>(static_cast<const db::TDataSentakuRec*>(row.rec) - loaded.data());
     const QStringList cells = CellTexts(row, recordIndex, childIndex);
     const QColor background =
         ui::WindowsColor(r % 2 == 1 ? colors_.AlternateRow : colors_.Background);

@@ -56,7 +56,6 @@ class TxAnimeProgressDialog final : public QObject {
   bool Cancelled();
 
   QWidget* Handle() const { return window_; }
-  QWidget* ParentHandle() const { return owner_; }
 
   std::function<void()> OnShow;
   std::function<void()> OnClose;

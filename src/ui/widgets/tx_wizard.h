@@ -39,8 +39,6 @@ class TxWizard : public QStackedWidget {
   void SetBackButton(QAbstractButton* button);
   void SetLblHeader(QLabel* label);
   void SetLblInfo(QLabel* label);
-  QAbstractButton* NextButton() const { return next_; }
-  QAbstractButton* BackButton() const { return back_; }
 
   // Header and information text per page index; may be shorter than the pages.
   void SetHeaderCaption(const QStringList& lines) { header_ = lines; }

@@ -37,8 +37,8 @@ constexpr int kReturnFailed = 2;
 
 }  // namespace
 
-LinkWizardWindow::LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, LinkWizardPorts ports,
-               QWidget* parent)
+LinkWizardWindow::LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run,
+                                   LinkWizardPorts ports, QWidget* parent)
     : QDialog(parent), state_(state), dm_(dm), run_(run), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Form1"));
   BuildWindow();
@@ -160,7 +160,8 @@ void LinkWizardWindow::Generate() {
 }
 
 void LinkWizardWindow::PageChanged() {
-  if (CurrentPage() == app::WizardPage::DataSet && !dataRowsShown_) dataSelectionButton_->setFocus();
+  if (CurrentPage() == app::WizardPage::DataSet && !dataRowsShown_)
+    dataSelectionButton_->setFocus();
 }
 
 void LinkWizardWindow::ChooseDataSet() {

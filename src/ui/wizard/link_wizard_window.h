@@ -49,8 +49,8 @@ struct LinkWizardPorts {
 
 class LinkWizardWindow : public QDialog {
  public:
-  LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run, LinkWizardPorts ports,
-         QWidget* parent = nullptr);
+  LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::TLinkRun& run,
+                   LinkWizardPorts ports, QWidget* parent = nullptr);
   ~LinkWizardWindow() override;
 
   TxWizard& Wizard() { return *pageControl_; }
