@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "modal.h"
 #include "modal_driver.h"
 #include "support/screenshot.h"
 #include "support/testkit.h"
@@ -92,6 +93,26 @@ TEST_F(AppIniCreateBoxTest, OkWritesHostAndDriveAndTheNextShowingShowsThem) {
            });
   EXPECT_EQ(shownHost, "keiri-srv");
   EXPECT_EQ(shownDrive.substr(0, 2), "D:");
+}
+
+// Enter in the computer name confirms as OK does; it never opens the computer list beside it.
+TEST_F(AppIniCreateBoxTest, EnterInTheComputerNameConfirmsTheDialog) {
+  bool listOpened = false;
+  const int result = RunModal([&] { return box_.ShowModal(); },
+                              [&](QWidget& box) {
+                                TypeHost(box, "Enter-Srv");
+                                testkit::WhenModal(
+                                    [&](QWidget& modal) {
+                                      if (&modal == &box) return;
+                                      listOpened = true;
+                                      if (auto* list = qobject_cast<QDialog*>(&modal)) list->reject();
+                                    },
+                                    30);
+                                QTest::keyClick(Edit(box, "txtHostName"), Qt::Key_Return);
+                              });
+  EXPECT_FALSE(listOpened);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(Value("HOSTNAME"), "enter-srv");
 }
 
 TEST_F(AppIniCreateBoxTest, CancelWritesNothingAndTheEditIsForgotten) {

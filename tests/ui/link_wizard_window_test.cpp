@@ -200,6 +200,25 @@ TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {
   EXPECT_EQ(state_.returnCode, 1);
 }
 
+// Once a data set is chosen, Enter goes on to the next page; it does not open the selection again.
+TEST_F(MainFormTest, AfterChoosingADataSetEnterGoesOn) {
+  int selections = 0;
+  LinkWizardPorts ports;
+  ports.ShowDataSelection = [this, &selections] {
+    ++selections;
+    sys_.DataDir = DataFolder(1);
+    return true;
+  };
+  form_->SetPorts(std::move(ports));
+  Next();
+  ASSERT_EQ(Page(), "page2");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(selections, 1) << "Enter on the page opens the selection first";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Page(), "page3");
+  EXPECT_EQ(selections, 1);
+}
+
 // A parent names the file in its launch: the window goes without the file page, and the run
 // still writes that file with the conditions chosen on the pages it shows.
 TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {

@@ -38,13 +38,20 @@ TBandDialogButtons LayOutBandDialog(QDialog& dialog, QWidget* band,
   buttons.ok->setObjectName(QString::fromLatin1(okName));
   buttons.cancel->setObjectName(QString::fromLatin1(cancelName));
   QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  // Enter in any field is OK, whichever button was made first.
+  buttons.ok->setDefault(true);
+  // The dialog's own layout has no spacing (the band meets the frame); nested layouts would
+  // take that over and let OK and Cancel touch.
+  constexpr int kSpacing = 6;
   auto* row = new QHBoxLayout;
+  row->setSpacing(kSpacing);
   row->addStretch();
   row->addWidget(buttons.ok);
   row->addWidget(buttons.cancel);
 
   auto* body = new QVBoxLayout;
   body->setContentsMargins(12, 8, 12, 12);
+  body->setSpacing(kSpacing);
   for (QWidget* group : groups) body->addWidget(group);
   body->addStretch();
   body->addLayout(row);

@@ -60,6 +60,7 @@ QWidget* TAppIniCreateBox::ServerGroup() {
   btnCompShow->setObjectName(QStringLiteral("btnCompShow"));
   btnCompShow->setToolTip(QStringLiteral("ネットワークに接続されているコンピュータを表示します。"));
   btnCompShow->setFocusPolicy(Qt::ClickFocus);
+  btnCompShow->setAutoDefault(false);
   connect(btnCompShow, &QPushButton::clicked, this, [this] { CompShowClick(); });
 
   cmbDrive_ = new QComboBox(group);

@@ -174,6 +174,8 @@ void LinkWizardWindow::ChooseDataSet() {
       dataSetSummary_->setItem(r, 1, new QTableWidgetItem(ProductText(rows[r].second)));
     }
     dataRowsShown_ = true;
+    // Enter now goes on to the next page instead of opening the selection again.
+    nextButton_->setFocus();
   }
   if (dm_.Sys().DataDir.empty()) {
     dataSetSummary_->clearContents();
