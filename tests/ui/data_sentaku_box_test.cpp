@@ -90,6 +90,9 @@ TEST_F(DataSentakuBoxTest, TheGridShowsTheRowsWithTheirMarksAndOnlyTheKeysOfASel
 
   for (int key = 1; key <= 8; ++key) EXPECT_EQ(Key(key), QStringLiteral("F%1:").arg(key));
   EXPECT_EQ(Key(12), "F12:選択");
+  for (int key = 9; key <= 11; ++key)
+    EXPECT_EQ(box_->findChild<QPushButton*>(QStringLiteral("btnF%1").arg(key)), nullptr)
+        << "the band has no F9 to F11";
   EXPECT_FALSE(box_->findChild<QToolButton*>("btnSearch")->isEnabled());
   EXPECT_TRUE(box_->findChild<QCheckBox*>("cboxAutoKyoyu")->isVisible());
   testkit::SaveScreenshot(*box_, "data_sentaku_box");

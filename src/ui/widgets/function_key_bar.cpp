@@ -23,6 +23,7 @@ FunctionKeyBar::FunctionKeyBar(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(2);
   for (int key = 0; key < kKeys; ++key) {
+    if (key >= 9 && key <= 11) continue;  // no buttons for F9 to F11
     auto* button = new QPushButton(KeyName(key), this);
     button->setObjectName(key == kEsc ? QStringLiteral("btnEsc")
                                       : QStringLiteral("btnF%1").arg(key));
@@ -36,14 +37,17 @@ FunctionKeyBar::FunctionKeyBar(QWidget* parent) : QWidget(parent) {
 }
 
 void FunctionKeyBar::SetCaption(int key, const QString& caption) {
-  if (key < 0 || key >= kKeys) return;
+  if (key < 0 || key >= kKeys || buttons_[key] == nullptr) return;
   buttons_[key]->setText(caption.isEmpty() ? KeyName(key) : caption);
 }
 
-QString FunctionKeyBar::Caption(int key) const { return buttons_[key]->text(); }
+QString FunctionKeyBar::Caption(int key) const {
+  return buttons_[key] != nullptr ? buttons_[key]->text() : QString();
+}
 
 bool FunctionKeyBar::Active(int key) const {
-  return key >= 0 && key < kKeys && buttons_[key]->text() != KeyName(key);
+  return key >= 0 && key < kKeys && buttons_[key] != nullptr &&
+         buttons_[key]->text() != KeyName(key);
 }
 
 bool FunctionKeyBar::Press(int qtKey) {

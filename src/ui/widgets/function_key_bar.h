@@ -1,7 +1,8 @@
 #pragma once
-// The band of function-key buttons at the bottom of the selection dialogs ("ESC:ｷｬﾝｾﾙ",
-// "F1:ヘルプ" ... "F12:選択"). A button whose caption is only its key name ("F5:") does nothing;
-// the keys themselves, pressed anywhere in the window, act as their buttons.
+// The band of function-key buttons at the bottom of the selection dialogs: "ESC:ｷｬﾝｾﾙ",
+// "F1:ヘルプ" ... "F8:印刷" and "F12:選択" (the product's band has no F9 to F11). A button whose
+// caption is only its key name ("F5:") does nothing; the keys themselves, pressed anywhere in the
+// window, act as their buttons.
 
 #include <QWidget>
 #include <array>
@@ -13,7 +14,7 @@ namespace suirei::ui {
 
 class FunctionKeyBar : public QWidget {
  public:
-  // Key 0 is Esc, 1 to 12 the function keys. The buttons are named "btnEsc", "btnF1" ...
+  // Key 0 is Esc, 1 to 8 and 12 the function keys. The buttons are named "btnEsc", "btnF1" ...
   explicit FunctionKeyBar(QWidget* parent = nullptr);
 
   // The caption of a key; "" shows the bare key name ("F3:"), which does nothing.
