@@ -249,6 +249,12 @@ TEST_F(WizardRunTest, AParentLaunchReceivesTheReturnCode) {
     EXPECT_EQ(report["returnCode"], c.returnCode);
     EXPECT_EQ(report["exitStatus"], c.returnCode);
     EXPECT_EQ(report["transient"], true) << "the wizard stays above the parent's window";
+    if (c.returnCode == kWritten) {
+      // The title as the window manager shows it: the window's own caption, nothing appended.
+      const std::string title = report["title"];
+      EXPECT_EQ(title.rfind("内訳概況書の翠嶺", 0), 0u) << title;
+      EXPECT_THAT(title, ::testing::Not(::testing::HasSubstr("連動ﾃﾞｰﾀの作成")));
+    }
     EXPECT_THAT(run.log, ::testing::Not(Contains("page page4")));
     if (c.returnCode == kWritten) {
       EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");

@@ -16,6 +16,8 @@ struct ParentDisplay::Connection {
   xcb_atom_t result = XCB_ATOM_NONE;
   xcb_atom_t activeWindow = XCB_ATOM_NONE;
   xcb_atom_t seen = XCB_ATOM_NONE;
+  xcb_atom_t netWmName = XCB_ATOM_NONE;
+  xcb_atom_t utf8String = XCB_ATOM_NONE;
 
   ~Connection() { xcb_disconnect(connection); }
 };
@@ -47,6 +49,21 @@ xcb_window_t TransientFor(xcb_connection_t* connection, xcb_window_t window) {
   return owner;
 }
 
+// The title the window manager shows for `window` (_NET_WM_NAME, UTF-8); "" when unset.
+std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                        xcb_atom_t utf8) {
+  const auto cookie = xcb_get_property(connection, 0, window, name, utf8, 0, 1024);
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, &error);
+  std::free(error);
+  std::string title;
+  if (reply != nullptr && reply->format == 8)
+    title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                 static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return title;
+}
+
 }  // namespace
 
 ParentDisplay::ParentDisplay() : x_(std::make_unique<Connection>()) {
@@ -63,6 +80,8 @@ ParentDisplay::ParentDisplay() : x_(std::make_unique<Connection>()) {
   // The stand-in child of the tests waits for this mark before it closes its window, so a
   // short-lived child cannot be gone before its transient hint was read.
   x_->seen = InternAtom(x_->connection, "SUIREI_RENDO_TEST_PARENT_SEEN");
+  x_->netWmName = InternAtom(x_->connection, "_NET_WM_NAME");
+  x_->utf8String = InternAtom(x_->connection, "UTF8_STRING");
 
   // New top-level windows and requests to the window manager (the call to the front) are
   // reported on the root window.
@@ -125,6 +144,8 @@ void ParentDisplay::Handle(const void* raw) {
     case XCB_PROPERTY_NOTIFY: {
       const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (change->atom == XCB_ATOM_WM_TRANSIENT_FOR) CheckTransient(change->window);
+      if (change->atom == x_->netWmName && change->window == childWindow_)
+        childTitle_ = WindowTitle(x_->connection, childWindow_, x_->netWmName, x_->utf8String);
       break;
     }
     case XCB_CLIENT_MESSAGE: {
@@ -145,6 +166,8 @@ void ParentDisplay::Handle(const void* raw) {
 void ParentDisplay::CheckTransient(std::uint32_t window) {
   if (TransientFor(x_->connection, window) != x_->window) return;
   hadTransientChild_ = true;
+  childWindow_ = window;
+  childTitle_ = WindowTitle(x_->connection, window, x_->netWmName, x_->utf8String);
   const std::uint32_t yes = 1;
   xcb_change_property(x_->connection, XCB_PROP_MODE_REPLACE, window, x_->seen,
                       XCB_ATOM_CARDINAL, 32, 1, &yes);

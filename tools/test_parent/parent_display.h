@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace suirei::tools {
@@ -32,6 +33,9 @@ class ParentDisplay {
 
   const std::vector<ResultMessage>& Results() const { return results_; }
   bool HadTransientChild() const { return hadTransientChild_; }
+  // The title of the last window that was transient for the parent's, as the window manager
+  // shows it; "" without one.
+  const std::string& ChildTitle() const { return childTitle_; }
   bool AskedToFront() const { return askedToFront_; }
 
  private:
@@ -42,6 +46,8 @@ class ParentDisplay {
   std::unique_ptr<Connection> x_;
   std::vector<ResultMessage> results_;
   bool hadTransientChild_ = false;
+  std::uint32_t childWindow_ = 0;
+  std::string childTitle_;
   bool askedToFront_ = false;
 };
 

@@ -3,10 +3,11 @@
 // for it to end and prints one JSON line of what it received:
 //
 //   {"window":2097153,"received":1,"message":1024,"param":7,"returnCode":0,"exitStatus":0,
-//    "transient":true,"foreground":true,"timedOut":false}
+//    "transient":true,"title":"…","foreground":true,"timedOut":false}
 //
 // "received" counts the result messages; message, param and returnCode are the first one's
-// (null when none came). exitStatus is the command's, 128 + the signal when a signal ended it.
+// (null when none came). "title" is the title the window manager shows for the program's window
+// that was transient for the parent's ("" without one). exitStatus is the command's, 128 + the signal when a signal ended it.
 // Its own exit status is 0 when it reported, 2 for a usage error, 125 when it could not run the
 // command.
 
@@ -20,6 +21,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -80,6 +82,24 @@ ChildEnd WaitWhileWatching(pid_t pid, ParentDisplay& display, std::chrono::durat
   return end;
 }
 
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
 std::string Json(const ParentDisplay& display, const ChildEnd& end) {
   const auto& results = display.Results();
   auto field = [&](auto member) {
@@ -94,6 +114,7 @@ std::string Json(const ParentDisplay& display, const ChildEnd& end) {
          ",\"returnCode\":" + field(&ResultMessage::returnCode) +
          ",\"exitStatus\":" + std::to_string(end.exitStatus) +
          ",\"transient\":" + flag(display.HadTransientChild()) +
+         ",\"title\":" + JsonString(display.ChildTitle()) +
          ",\"foreground\":" + flag(display.AskedToFront()) +
          ",\"timedOut\":" + flag(end.timedOut) + "}";
 }

@@ -201,7 +201,8 @@ int RunWizardProgram(int argc, char** argv) {
         .NotifyExit(state->launch.messageNo, state->launch.messageParam, kNotStarted);
     return kNotStarted;
   }
-  QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+  // The product's application title names its task-bar button. Here the desktop entry names the
+  // program, and an application display name would be appended to every window's title.
   return RunWizard(*state, user);
 }
 
