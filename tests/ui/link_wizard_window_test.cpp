@@ -200,6 +200,18 @@ TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {
   EXPECT_EQ(state_.returnCode, 1);
 }
 
+// The window keeps the size its texts need: the user cannot make it larger or smaller.
+TEST_F(MainFormTest, TheWindowKeepsItsSize) {
+  const QSize shown = form_->size();
+  EXPECT_GE(shown.width(), 677);
+  EXPECT_GE(shown.height(), 439);
+  for (const QSize tried : {QSize(1200, 900), QSize(300, 200)}) {
+    form_->resize(tried);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->size(), shown);
+  }
+}
+
 // Once a data set is chosen, Enter goes on to the next page; it does not open the selection again.
 TEST_F(MainFormTest, AfterChoosingADataSetEnterGoesOn) {
   int selections = 0;

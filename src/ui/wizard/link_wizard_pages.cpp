@@ -71,8 +71,11 @@ QWidget* Page(const std::initializer_list<QWidget*> widgets) {
 
 void LinkWizardWindow::BuildWindow() {
   setWindowTitle(QStringLiteral("翠嶺連動コンポーネント"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  // A fixed window with the system menu only: without CustomizeWindowHint the X11 window
+  // manager would add its own minimise and maximise buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setMinimumSize(677, 439);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 8);

@@ -43,6 +43,8 @@ LinkWizardWindow::LinkWizardWindow(app::MainFormState& state, db::TDM& dm, app::
   setObjectName(QStringLiteral("Form1"));
   BuildWindow();
   FillTexts();
+  // As large as its texts need at this scale, and no larger or smaller by the user's hand.
+  setFixedSize(sizeHint().expandedTo(minimumSize()));
   pageControl_->SetNextButton(nextButton_);
   pageControl_->SetBackButton(backButton_);
   pageControl_->OnNextClicking = [this](QObject*, bool, bool& allow) { NextClicking(allow); };
