@@ -14,8 +14,6 @@
 namespace suirei::ui {
 namespace {
 
-using ui::ProductText;
-
 QLabel* Value(const QString& text, const char* name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -96,7 +94,7 @@ QWidget* TDataInfoBox::BuildBasicGroup() {
 }
 
 db::TDataSentakuDetailChanges TDataInfoBox::Changes() const {
-  return {ui::CoreText(edtDataListName_->text().trimmed()), chkUpdateLock_->isChecked(),
+  return {CoreText(edtDataListName_->text().trimmed()), chkUpdateLock_->isChecked(),
           chkStatusClear_->isChecked()};
 }
 

@@ -27,8 +27,6 @@
 namespace suirei::ui {
 namespace {
 
-using ui::ProductText;
-
 struct Column {
   const char* caption;
   int width;
@@ -69,15 +67,6 @@ QStringList CellTexts(const db::TDataSentakuRow& row, int recordIndex, int child
   cells << QString::number(childIndex);
   cells << QString::number(row.damaged ? 1 : rec.DATA_STATUS);
   return cells;
-}
-
-QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(QString::fromUtf8(caption));
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setMinimumWidth(64);
-  return button;
 }
 
 }  // namespace
@@ -161,11 +150,11 @@ void TDataSentakuBox::BuildWindow() {
   layout->setSpacing(2);
   layout->addWidget(BuildTopBand());
 
-  grid_ = ui::CreateSelectionGrid(
+  grid_ = CreateSelectionGrid(
       this, kColumnCount, QStringLiteral("[F12]または[Enter]で選択したデータを処理します。"),
-      ui::WindowsColor(colors_.Selection), this);
+      WindowsColor(colors_.Selection), this);
   QPalette palette = grid_->palette();
-  palette.setColor(QPalette::Base, ui::WindowsColor(colors_.Background));
+  palette.setColor(QPalette::Base, WindowsColor(colors_.Background));
   grid_->setPalette(palette);
   const bool standalone = dm_.Sys().NetMode == 0;
   for (int c = 0; c < kColumnCount; ++c) {
@@ -177,13 +166,13 @@ void TDataSentakuBox::BuildWindow() {
   }
   layout->addWidget(grid_, 1);
 
-  keys_ = ui::AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
+  keys_ = AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
   setMinimumSize(992, 566);
 
   // Floats above the grid's top edge while a code is typed.
-  search_ = new ui::TIncrementalSearch(this);
+  search_ = new TIncrementalSearch(this);
   search_->OnSearch = [this](const QString& typed) {
-    const std::optional<int> row = model_->FindByCode(ui::CoreText(typed), CurrentRow());
+    const std::optional<int> row = model_->FindByCode(CoreText(typed), CurrentRow());
     if (row) grid_->setCurrentCell(*row, 1);
   };
 
@@ -258,14 +247,14 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
           static_cast<int>(static_cast<const db::TDataSentakuRec*>(row.rec) - loaded.data());
     const QStringList cells = CellTexts(row, recordIndex, childIndex);
     const QColor background =
-        ui::WindowsColor(r % 2 == 1 ? colors_.AlternateRow : colors_.Background);
+        WindowsColor(r % 2 == 1 ? colors_.AlternateRow : colors_.Background);
     for (int c = 0; c < kColumnCount; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setBackground(background);
       if (row.damaged)
         item->setForeground(Qt::red);
       else if (row.greyed)
-        item->setForeground(ui::WindowsColor(kGreyText));
+        item->setForeground(WindowsColor(kGreyText));
       if (c == 0 || c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (c == 5) item->setToolTip(cells[c]);
       grid_->setItem(r, c, item);
@@ -284,7 +273,7 @@ int TDataSentakuBox::CurrentRow() const {
 }
 
 void TDataSentakuBox::ShowKeys() {
-  keys_->SetCaption(ui::FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
+  keys_->SetCaption(FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
   // F1 to F8 belong to the accounting product's data management.
   for (int key = 1; key <= 8; ++key) keys_->SetCaption(key, QString());
   keys_->SetCaption(12, ProductText(model_->F12Caption(CurrentRow())));
@@ -292,7 +281,7 @@ void TDataSentakuBox::ShowKeys() {
 }
 
 void TDataSentakuBox::OnKey(int key) {
-  if (key == ui::FunctionKeyBar::kEsc) return reject();
+  if (key == FunctionKeyBar::kEsc) return reject();
   if (key == 12) Select();
 }
 

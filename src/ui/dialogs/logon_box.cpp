@@ -56,7 +56,7 @@ TLogonBox::TLogonBox(db::TDM& dm, TLogonBoxSetup setup, QWidget* parent)
   setObjectName(QStringLiteral("TLogonBox"));
   setWindowTitle(QStringLiteral("ログイン"));
   serverSettings_ =
-      new ui::TAppIniCreateBox(connection_, dm_.Sys(), setup_.serverDir, dm_.User(), this);
+      new TAppIniCreateBox(connection_, dm_.Sys(), setup_.serverDir, dm_.User(), this);
 
   auto* label1 = new QLabel(QString::fromUtf8(kDisplayName) + QStringLiteral(" を利用するには、"));
   label1->setObjectName(QStringLiteral("Label1"));
@@ -65,10 +65,10 @@ TLogonBox::TLogonBox(db::TDM& dm, TLogonBoxSetup setup, QWidget* parent)
   auto* label3 = new QLabel;
   label3->setObjectName(QStringLiteral("Label3"));
   label3->setVisible(false);  // empty in this program
-  QWidget* band = ui::DialogTopBand(this, QStyle::SP_ComputerIcon, {label1, label2, label3});
+  QWidget* band = DialogTopBand(this, QStyle::SP_ComputerIcon, {label1, label2, label3});
   QWidget* operatorGroup = OperatorGroup();
   QWidget* modeGroup = ModeGroup();
-  const ui::TBandDialogButtons buttons = ui::LayOutBandDialog(
+  const TBandDialogButtons buttons = LayOutBandDialog(
       *this, band, {operatorGroup, modeGroup}, "OKBtn", "CancelBtn", kDesignSize);
   okBtn_ = buttons.ok;
   connect(okBtn_, &QPushButton::clicked, this, [this] { OkClick(); });
@@ -176,8 +176,8 @@ bool TLogonBox::eventFilter(QObject* watched, QEvent* event) {
 void TLogonBox::OkClick() {
   db::TLogonRequest request;
   request.mode = btnCS_->isChecked() ? 1 : 0;
-  request.opCodeText = ui::CoreText(txtOpCode_->text());
-  request.password = ui::CoreText(txtPassword_->text());
+  request.opCodeText = CoreText(txtOpCode_->text());
+  request.password = CoreText(txtPassword_->text());
   request.terminalName = setup_.terminalName;
   request.serverTempDir = setup_.serverTempDir;
   db::TLogonOutcome outcome = db::TLogonOutcome::Refused;

@@ -29,8 +29,6 @@
 namespace suirei::ui {
 namespace {
 
-using ui::ProductText;
-
 struct Column {
   const char* caption;
   int width;
@@ -43,7 +41,7 @@ constexpr int kShareColumn = 7;
 
 // Colour values of the grid: light blue every other row, the focused row 804000.
 const QColor kOddRow(0xE6, 0xF2, 0xFF);
-const QColor kFocusedRow = ui::WindowsColor(0x804000);
+const QColor kFocusedRow = WindowsColor(0x804000);
 
 std::string SlashDate(const Date& date) {
   if (IsZeroDate(date)) return {};
@@ -67,15 +65,6 @@ QStringList CellTexts(const db::TServerSentakuRow& row, int number) {
   cells << (named ? ProductText(db::DataVersionText(rec)) : QString());
   cells << QString();
   return cells;
-}
-
-QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(QString::fromUtf8(caption));
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setMinimumWidth(64);
-  return button;
 }
 
 }  // namespace
@@ -102,9 +91,9 @@ QWidget* TServerSentakuBox::BuildTopBand() {
   cboxDataListUpdate_->setObjectName(QStringLiteral("cboxDataListUpdate"));
   layout->addWidget(cboxDataListUpdate_);
   layout->addStretch(1);
-  search_ = new ui::TIncrementalSearch(band);
+  search_ = new TIncrementalSearch(band);
   search_->OnSearch = [this](const QString& typed) {
-    const std::optional<int> row = model_->FindByCode(ui::CoreText(typed), CurrentRow());
+    const std::optional<int> row = model_->FindByCode(CoreText(typed), CurrentRow());
     if (row) grid_->setCurrentCell(*row, 1);
   };
   layout->addWidget(search_->Box());
@@ -130,13 +119,13 @@ void TServerSentakuBox::BuildWindow() {
   layout->setSpacing(2);
   layout->addWidget(BuildTopBand());
 
-  grid_ = ui::CreateSelectionGrid(
+  grid_ = CreateSelectionGrid(
       this, static_cast<int>(std::size(kColumns)),
       QStringLiteral("[F12]または[Enter]で選択したデータを取得します。"), kFocusedRow, this);
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, kColumns[c].width);
   layout->addWidget(grid_, 1);
 
-  keys_ = ui::AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
+  keys_ = AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
   setMinimumSize(992, 566);
 
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -154,10 +143,10 @@ void TServerSentakuBox::BuildWindow() {
   connect(btnMount_, &QToolButton::clicked, this, [this] { model_->TellHowSharesAreMounted(); });
   connect(btnListUpdate_, &QToolButton::clicked, this, [this] {
     const auto underProgress = [this](const std::function<void()>& rebuild) {
-      ui::TxAnimeProgressDialog progress;
+      TxAnimeProgressDialog progress;
       progress.SetCaption("更新中");
       progress.SetInfoLabel("データリストの更新中…");
-      progress.SetAviFile(ui::ProgressAnimationPath());
+      progress.SetAviFile(ProgressAnimationPath());
       // The rebuild cannot stop half way: a list half rebuilt would be worse than waiting.
       progress.SetCancelBtnShow(false);
       progress.Execute(this);
@@ -212,7 +201,7 @@ int TServerSentakuBox::CurrentRow() const {
 
 void TServerSentakuBox::ShowKeys() {
   const db::TServerSentakuKeys keys = model_->Keys(CurrentRow());
-  keys_->SetCaption(ui::FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
+  keys_->SetCaption(FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
   keys_->SetCaption(2, ProductText(keys.F2));
   keys_->SetCaption(4, ProductText(keys.F4));
   keys_->SetCaption(5, ProductText(keys.F5));
@@ -223,7 +212,7 @@ void TServerSentakuBox::ShowKeys() {
 void TServerSentakuBox::OnKey(int key) {
   const int row = CurrentRow();
   switch (key) {
-    case ui::FunctionKeyBar::kEsc:
+    case FunctionKeyBar::kEsc:
       reject();
       return;
     case 2:
@@ -259,7 +248,7 @@ void TServerSentakuBox::AddArea() {
   input.setToolTip(QStringLiteral("ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。"));
   if (auto* edit = input.findChild<QLineEdit*>()) edit->setMaxLength(40);
   if (input.exec() != QDialog::Accepted) return;
-  const std::optional<int> added = model_->AddArea(ui::CoreText(input.textValue()));
+  const std::optional<int> added = model_->AddArea(CoreText(input.textValue()));
   if (added) FillGrid(added);
 }
 

@@ -27,7 +27,7 @@ const QString kCellTexts[] = {QStringLiteral("10"), QStringLiteral("11"), QStrin
 QColor ResolveColor(int value) {
   if (value == acc::kColorBtnFace) return QApplication::palette().color(QPalette::Button);
   if (value == acc::kColorWindowText) return QApplication::palette().color(QPalette::WindowText);
-  return ui::WindowsColor(value);
+  return WindowsColor(value);
 }
 
 // One colour for the role whether the widget, the control or the window is enabled or active:

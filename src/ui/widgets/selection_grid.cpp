@@ -5,11 +5,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/widgets/function_key_bar.h"
 
 namespace suirei::ui {
+
+QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QString::fromUtf8(caption));
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setMinimumWidth(64);
+  return button;
+}
 
 QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
                                   const QColor& focusColour, QObject* keyWatcher) {

@@ -2,6 +2,7 @@
 // The grid of the selection dialogs ("PerfectGrid1"): whole rows, one at a time, read only, no
 // row header, one line a row with long folders shortened in the middle, sortable headers, the
 // focused row in `focusColour` with white text. The dialog watches its keys (`keyWatcher`).
+// Beside it, the band's text buttons above the grid and the function-key footer below.
 
 #include <QColor>
 #include <QString>
@@ -11,10 +12,14 @@ class QDialog;
 class QLabel;
 class QObject;
 class QTableWidget;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace suirei::ui {
+
+// A text button of the band above the grid ("情報", "更新", "検索" ...), named `name`.
+QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent);
 
 QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
                                   const QColor& focusColour, QObject* keyWatcher);
