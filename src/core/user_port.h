@@ -4,6 +4,7 @@
 // standard error and taking the non-interactive answer, tests with a fake that records each
 // message. Texts use a single carriage return ("\r") as line break, as the product writes them.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ class UserPort {
   // 1 OK, 2 Cancel ...) and fills rec.Agreed. Without a box of its own a port shows the lines
   // as a plain message of the record's kind; the agreement box is then never ticked.
   virtual int ShowMessage2(TMessage2InfoRec& rec);
+  // A step the user waits for (connecting, receiving, sending, generating): the windowed port
+  // shows its progress window with `caption` and `text` while `step` runs on this thread and
+  // closes it before it returns, also when the step throws; other ports just run the step.
+  virtual void RunWithProgress(std::string_view caption, std::string_view text,
+                               const std::function<void()>& step) {
+    (void)caption;
+    (void)text;
+    step();
+  }
 };
 
 }  // namespace suirei

@@ -49,6 +49,7 @@ class DataPageTest : public db::testing::DmTest {
   std::function<bool()> Dialog(std::vector<std::string> picks) {
     return [this, picks, next = std::size_t{0}]() mutable {
       ++dialogs_;
+      openedAt_.push_back(sys_.DataDir);
       const std::string pick = next < picks.size() ? picks[next++] : "";
       if (pick.empty()) return false;
       sys_.DataDir = pick;
@@ -60,10 +61,13 @@ class DataPageTest : public db::testing::DmTest {
   std::unique_ptr<exporting::TGaikyosyoDataExport> exporter_;
   std::unique_ptr<TLinkRun> run_;
   int dialogs_ = 0;
+  std::vector<std::string> openedAt_;  // the selection each dialog opened on
 };
 
 TEST_F(DataPageTest, AChosenDataSetIsOpenAndShownInItsRows) {
   EXPECT_TRUE(run_->ChooseDataSet(Dialog({DataFolder(1)})));
+  ASSERT_EQ(user_.progress.size(), 1u);
+  EXPECT_EQ(user_.progress[0].caption, "接続中");
   EXPECT_EQ(Status(1), "2") << "marked in use";
   EXPECT_THAT(run_->DataPageRows(),
               ElementsAre(Pair("データ区分", "法人"), Pair("会社名", dm_->AccInfo.SHOUGOU),
@@ -84,6 +88,8 @@ TEST_F(DataPageTest, AnOldDataSetIsRefusedAndTheUserMayChooseAgainOrGiveUp) {
   user_.answers = {MessageAnswer::Ok};
   EXPECT_TRUE(run_->ChooseDataSet(Dialog({DataFolder(2), DataFolder(1)})));
   EXPECT_EQ(dialogs_, 2) << "the dialog again after OK";
+  ASSERT_FALSE(user_.progress.empty());
+  EXPECT_EQ(user_.progress[0].messagesAfter, 0u) << "asked once the progress window closed";
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_THAT(user_.messages[0].text,
               StartsWith("このプログラムで処理できるデータバージョンに達していません。"));
@@ -95,6 +101,26 @@ TEST_F(DataPageTest, AnOldDataSetIsRefusedAndTheUserMayChooseAgainOrGiveUp) {
   EXPECT_EQ(sys_.DataDir, "") << "nothing selected";
   EXPECT_EQ(Status(1), "1");
   EXPECT_EQ(Status(2), "1");
+}
+
+// A shared data set whose shared copy cannot be reached: the user is told where it should have
+// been, the dialog opens again on that data set, and a cancel there leaves nothing selected (the
+// selection before), not the unreachable data set tried once more.
+TEST_F(DataPageTest, ASharedDataSetTheServerCannotGiveIsToldAndTheDialogOpensOnIt) {
+  const std::string gone = (scratch_ / "share" / "sv0002").string();
+  db::testing::ExecSql(SysDb(), "UPDATE DATALIST SET NETDRIVE=1, KYOYULOCK=0, PASNAME='" + gone +
+                                    "' WHERE REC=2");
+  dm_->SysDef.SetAutoShareData(true);
+  run_->EnableSharedDataSteps(120);
+  EXPECT_FALSE(run_->ChooseDataSet(Dialog({DataFolder(2), ""})));
+  EXPECT_THAT(openedAt_, ElementsAre("", DataFolder(2)));
+  EXPECT_EQ(sys_.DataDir, "");
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Information);
+  EXPECT_THAT(user_.messages[0].text, HasSubstr("\r共有データパス: " + gone));
+  ASSERT_EQ(user_.progress.size(), 1u);
+  EXPECT_EQ(user_.progress[0].caption, "共有データ受信中");
+  EXPECT_EQ(user_.progress[0].messagesAfter, 0u);
 }
 
 }  // namespace

@@ -102,8 +102,22 @@ class RecordingUserPort final : public UserPort {
                                                                               : MessageAnswer::Ok;
   }
 
+  void RunWithProgress(std::string_view caption, std::string_view,
+                       const std::function<void()>& step) override {
+    progress.push_back({std::string(caption), messages.size()});
+    step();
+    progress.back().messagesAfter = messages.size();
+  }
+
   std::vector<Message> messages;
   std::vector<MessageAnswer> answers;
+  // Each progress window with the number of messages told before it opened and after it closed.
+  struct Progress {
+    std::string caption;
+    size_t messagesBefore;
+    size_t messagesAfter = 0;
+  };
+  std::vector<Progress> progress;
 };
 
 }  // namespace suirei::testkit

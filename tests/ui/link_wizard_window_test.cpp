@@ -259,17 +259,6 @@ TEST_F(MainFormTest, ARunLaunchedByAParentWritesTheFileItNamed) {
 // The progress window is gone before the outcome is told: its box must not stand over the
 // progress window that has nothing left to show.
 TEST_F(MainFormTest, TheOutcomeIsToldAfterTheProgressWindowClosed) {
-  std::vector<size_t> messagesWhileInProgress;
-  LinkWizardPorts ports;
-  ports.ShowDataSelection = [this] {
-    sys_.DataDir = DataFolder(1);
-    return true;
-  };
-  ports.RunWithProgress = [&](const QString&, const QString&, const std::function<void()>& step) {
-    step();
-    messagesWhileInProgress.push_back(user_.messages.size());
-  };
-  form_->SetPorts(std::move(ports));
   Next();
   Click("btnDataSentaku");
   for (int page = 0; page < 3; ++page) Next();
@@ -278,7 +267,9 @@ TEST_F(MainFormTest, TheOutcomeIsToldAfterTheProgressWindowClosed) {
   Next();
   ASSERT_EQ(Page(), "page5");
   Next();
-  EXPECT_THAT(messagesWhileInProgress, ::testing::ElementsAre(0u));
+  ASSERT_FALSE(user_.progress.empty());
+  EXPECT_EQ(user_.progress.back().caption, "連動データの作成中");
+  EXPECT_EQ(user_.progress.back().messagesAfter, 0u);
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].text, "中間ファイルが作成されました。\r");
   EXPECT_EQ(state_.returnCode, 0);

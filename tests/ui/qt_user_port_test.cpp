@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <stdexcept>
 #include <string>
 
 #include "modal.h"
@@ -130,6 +132,43 @@ TEST(QtUserPortTest, ShowMessage2ShowsTheStructuredBoxAndReturnsTheAgreement) {
   EXPECT_EQ(port.ShowMessage2(rec), 1);
   EXPECT_EQ(rec.Agreed, 1);
   EXPECT_EQ(shownName, "MessageBox2");
+}
+
+// The progress window stands over the parent, with the parent disabled, while the step runs, and
+// is gone with the parent enabled again once it returns, also when the step throws.
+TEST(QtUserPortTest, RunWithProgressShowsTheProgressWindowWhileTheStepRuns) {
+  QMainWindow main;
+  main.resize(600, 400);
+  main.show();
+  TQtUserPort port(&main);
+  const auto progressWindows = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "接続中") ++shown;
+    return shown;
+  };
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "throws" : "returns");
+    int shownDuringStep = 0;
+    bool parentEnabledDuringStep = true;
+    const auto run = [&] {
+      port.RunWithProgress("接続中", "会計データに接続中です…", [&] {
+        shownDuringStep = progressWindows();
+        parentEnabledDuringStep = main.isEnabled();
+        if (throws) throw std::runtime_error("lost");
+      });
+    };
+    if (throws) {
+      EXPECT_THROW(run(), std::runtime_error);
+    } else {
+      run();
+    }
+    EXPECT_EQ(shownDuringStep, 1);
+    EXPECT_FALSE(parentEnabledDuringStep);
+    QApplication::processEvents();
+    EXPECT_EQ(progressWindows(), 0);
+    EXPECT_TRUE(main.isEnabled());
+  }
 }
 
 }  // namespace

@@ -81,12 +81,17 @@ TOpenedDataSet OpenDataSetSteps(db::TDM& dm, const std::string& folder,
                                 const std::filesystem::path& workingFile) {
   TOpenedDataSet opened;
   dm.Sys().DataDir = folder;
-  opened.databaseOpen = dm.fnAccDatConnected(dm.Sys().HostName, folder, true);
+  bool infoRead = false;
+  dm.User().RunWithProgress("接続中", "会計データに接続中です…", [&] {
+    opened.databaseOpen = dm.fnAccDatConnected(dm.Sys().HostName, folder, true);
+    infoRead = opened.databaseOpen && dm.fnGetAccInfo();
+  });
+  // The questions come once the progress window has closed.
   if (!opened.databaseOpen) {
     opened.chooseAgain = AskToChooseAgain(dm, "データの接続に失敗しました。\r");
     return opened;
   }
-  if (!dm.fnGetAccInfo()) {
+  if (!infoRead) {
     opened.chooseAgain = AskToChooseAgain(dm, "データの接続に失敗しました。\r");
     return opened;
   }

@@ -44,8 +44,11 @@ TLinkRun::TPass TLinkRun::OpenChosen(const std::string& folder, const std::strin
       dm_.Sys().DataDir = previous;
       return TPass::Again;
     }
-    if (ReceiveSharedDataSet(dm_, sharedDataListCnt_, folder) != 1) {
-      dm_.Sys().DataDir = previous;
+    // The dialog opens again on a data set the shared server could not give, so that the user
+    // sees which one it was; a cancel there still goes back to the selection before.
+    std::string reopenAt = previous;
+    if (ReceiveSharedDataSet(dm_, sharedDataListCnt_, folder, &reopenAt) != 1) {
+      dm_.Sys().DataDir = reopenAt;
       return TPass::Again;
     }
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/run/data_check_hook.h"
+#include "core/message_box2_record.h"
 #include "db/data_list/data_sentaku_list_ctl.h"
 #include "db/module/data_module.h"
 #include "db/shared_data/share_messages.h"
@@ -19,8 +20,12 @@ void Warn(db::TDM& dm, const std::string& text) {
   dm.User().ShowMessage(MessageKind::Warning, text, MessageButtons::Ok);
 }
 
+// The structured box, so that the user can copy the lines (the shared path) with Ctrl+C.
 void InformTwoLines(db::TDM& dm, const std::string& first, const std::string& second) {
-  dm.User().ShowMessage(MessageKind::Information, first + "\r" + second, MessageButtons::Ok);
+  TMessage2InfoRec rec = Message2InfoRec(kMsg2Information);
+  rec.Lines[0].Text = first;
+  rec.Lines[1].Text = second;
+  dm.User().ShowMessage2(rec);
 }
 
 bool AutoSharing(db::TDM& dm) { return dm.SysDef.AutoShareData(); }
@@ -35,7 +40,8 @@ bool AllSound(db::TDM& dm, const db::TDataSentakuRec& rec) {
 
 }  // namespace
 
-int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
+int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder,
+                         std::string* reopenAt) {
   if (dm.Sys().NetMode != 0) return 1;
   db::TDataSentakuListCtl list(dm, dataListCnt);
   std::string shared;
@@ -52,8 +58,10 @@ int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder
   db::TDataSentakuRec rec;
   int answer = 0;
   try {
-    list.GetFolderDataListRecord(folder, rec);
-    answer = list.ReceiveShareData(rec, true);
+    dm.User().RunWithProgress("共有データ受信中", "共有データから受信中…", [&] {
+      list.GetFolderDataListRecord(folder, rec);
+      answer = list.ReceiveShareData(rec, true);
+    });
   } catch (const std::exception& error) {
     Warn(dm, error.what());
     return 0;
@@ -63,6 +71,7 @@ int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder
       std::filesystem::is_regular_file(std::filesystem::path(folder) / dm.Settings().dataFile, ignored);
   if (answer == 1 && hasDatabase) return 1;
   if (answer != 0 && answer != 1) return answer;
+  if (reopenAt != nullptr) *reopenAt = rec.LocalFolder.empty() ? folder : rec.LocalFolder;
   InformTwoLines(dm, db::kShareUnreachableText, "共有データパス: " + shared);
   return 0;
 }
@@ -79,18 +88,22 @@ int SendSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
     return 0;
   }
   if (netDrive != 1 || kyoyuLock != 1) return 1;
+  bool sound = true;
+  int answer = 0;
   try {
-    db::TDataSentakuRec rec;
-    list.GetFolderDataListRecord(folder, rec);
-    if (!AllSound(dm, rec)) {
-      InformTwoLines(dm, kMembersDamaged, kRestoreAdvice);
-      return 0;
-    }
-    return list.SendShareData(rec, true);
+    dm.User().RunWithProgress("共有データ送信中", "共有データへ送信中…", [&] {
+      db::TDataSentakuRec rec;
+      list.GetFolderDataListRecord(folder, rec);
+      sound = AllSound(dm, rec);
+      if (sound) answer = list.SendShareData(rec, true);
+    });
   } catch (const std::exception& error) {
     Warn(dm, error.what());
     return 0;
   }
+  // Told once the progress window has closed.
+  if (!sound) InformTwoLines(dm, kMembersDamaged, kRestoreAdvice);
+  return answer;
 }
 
 }  // namespace suirei::app

@@ -10,6 +10,7 @@
 #include "app/run/run_interrupt.h"
 #include "core/message_box2_record.h"
 #include "ui/base/product_text.h"
+#include "ui/messages/anime_progress_dialog.h"
 #include "ui/messages/message_box.h"
 #include "ui/messages/message_box2.h"
 
@@ -96,6 +97,18 @@ MessageAnswer TQtUserPort::ShowMessageBox(const TMessageBoxParams& box) {
 int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) {
   if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage2(rec);
   return TMessageBox2::Execute(rec, Owner());
+}
+
+void TQtUserPort::RunWithProgress(std::string_view caption, std::string_view text,
+                                  const std::function<void()>& step) {
+  if (app::InterruptRequested()) return step();
+  TxAnimeProgressDialog progress;
+  progress.SetCaption(std::string(caption));
+  progress.SetInfoLabel(std::string(text));
+  progress.SetAviFile(ProgressAnimationPath());
+  progress.SetCancelBtnShow(false);
+  progress.Execute(Owner());
+  step();
 }
 
 }  // namespace suirei::ui

@@ -1,8 +1,8 @@
 #pragma once
 // The user port of the windowed program: plain messages in the platform's standard message box
 // (the kind's icon and title, the product's Japanese button captions), the product's message
-// boxes for ShowMessageBox and ShowMessage2. Boxes open over the parent window when one is set,
-// else over the active window.
+// boxes for ShowMessageBox and ShowMessage2, the progress window for RunWithProgress. Windows
+// open over the parent window when one is set, else over the active window.
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +21,8 @@ class TQtUserPort final : public UserPort {
                             MessageButtons buttons) override;
   MessageAnswer ShowMessageBox(const TMessageBoxParams& box) override;
   int ShowMessage2(TMessage2InfoRec& rec) override;
+  void RunWithProgress(std::string_view caption, std::string_view text,
+                       const std::function<void()>& step) override;
 
  private:
   QWidget* Owner() const;

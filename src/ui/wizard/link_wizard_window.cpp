@@ -147,9 +147,8 @@ void LinkWizardWindow::Generate() {
   app::TLinkRun::Generation generation;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ports_.RunWithProgress(QStringLiteral("連動データの作成中"),
-                           QStringLiteral("連動データの作成中です…"),
-                           [&] { generation = run_.WriteAndStore(); });
+    dm_.User().RunWithProgress("連動データの作成中", "連動データの作成中です…",
+                               [&] { generation = run_.WriteAndStore(); });
     QApplication::restoreOverrideCursor();
     // Told once the progress window has closed, as the last thing before the window closes.
     outcome = run_.TellOutcome(generation);

@@ -40,11 +40,6 @@ struct LinkWizardPorts {
   // The data selection dialog: sets the selected folder (SysInfo.DataDir) and answers whether
   // the user confirmed a data set.
   std::function<bool()> ShowDataSelection;
-  // Runs a long step under the progress dialog with its caption and text.
-  std::function<void(const QString& caption, const QString& text, const std::function<void()>&)>
-      RunWithProgress = [](const QString&, const QString&, const std::function<void()>& step) {
-        step();
-      };
 };
 
 class LinkWizardWindow : public QDialog {

@@ -32,7 +32,6 @@
 #include "ui/base/ui_language.h"
 #include "ui/dialogs/data_sentaku_box.h"
 #include "ui/dialogs/logon_box.h"
-#include "ui/messages/anime_progress_dialog.h"
 #include "ui/messages/qt_user_port.h"
 #include "ui/wizard/link_wizard_window.h"
 
@@ -40,18 +39,6 @@ namespace suirei::ui {
 namespace {
 
 constexpr int kNotStarted = 2;
-
-// A long step under the progress window, over the wizard.
-void RunWithProgress(QWidget* owner, const QString& caption, const QString& text,
-                     const std::function<void()>& step) {
-  TxAnimeProgressDialog progress;
-  progress.SetCaption(CoreText(caption));
-  progress.SetInfoLabel(CoreText(text));
-  progress.SetAviFile(ProgressAnimationPath());
-  progress.SetCancelBtnShow(false);
-  progress.Execute(owner);
-  step();
-}
 
 // The logon at the first showing, then the operator's settings and the era table. False when
 // the program must end.
@@ -119,11 +106,7 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
         return RunDataSentakuModule(dm, state.environment.dataListCnt,
                                         state.appInfo.Zaimu.ShareDir, text, &form);
       });
-  form.SetPorts(LinkWizardPorts{
-      [] { return app::RunDataSelectionModule(); },
-      [&form](const QString& caption, const QString& text, const std::function<void()>& step) {
-        RunWithProgress(&form, caption, text, step);
-      }});
+  form.SetPorts(LinkWizardPorts{[] { return app::RunDataSelectionModule(); }});
   form.setWindowTitle(ProductText(state.exporter->caption));
   user.SetParentWindow(&form);
 
