@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -68,7 +70,10 @@ class BsdiTest : public DmTest {
 
 TEST_F(BsdiTest, EachOperatorsWindowOpensWithTheSizeHeLeftItWith) {
   constexpr int kFirst = 100000012, kSecond = 100000013;
-  const QRect firstUse(0, 0, 1012, 648);
+  // The product's size at the first use, in the middle of the screen for a window without owner.
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  const QRect firstUse(std::max(screen.left(), screen.center().x() - 1012 / 2),
+                       std::max(screen.top(), screen.center().y() - 648 / 2), 1012, 648);
   const QRect left(40, 30, 700, 500);
   EXPECT_EQ(OpenAndClose(kFirst, &left), firstUse);
   EXPECT_EQ(OpenAndClose(kSecond, nullptr), firstUse) << "another operator's size";

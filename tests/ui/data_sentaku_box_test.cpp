@@ -159,6 +159,26 @@ TEST_F(DataSentakuBoxTest, EnterChoosesTheRowAndTheOrderIsStoredOnClosing) {
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 
+// A sizeable window: it opens with the size its operator left it with, and enters itself in the
+// process history of an open data set while it shows.
+TEST_F(DataSentakuBoxTest, TheWindowKeepsItsOperatorsSizeAndItsHistoryEntry) {
+  ASSERT_TRUE(dm_->fnAccDatConnected("", DataFolder(1), false));
+  const QSize left(1100, 700);
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    Make();
+    QSize shown;
+    testkit::RunModal([&] { return box_->Execute(); }, [&](QWidget& dialog) {
+      shown = dialog.size();
+      if (opening == 0) dialog.resize(left);
+      EXPECT_EQ(QueryText(UserDb(1), "SELECT JOBNAME FROM OPINF"), "データ選択");
+      QTest::keyClick(&Grid(), Qt::Key_Escape);
+    });
+    if (opening == 1) EXPECT_EQ(shown, left);
+  }
+  EXPECT_EQ(QueryText(UserDb(1), "SELECT COUNT(*) FROM OPINF"), "0");
+}
+
 TEST_F(DataSentakuBoxTest, ARefusedChoiceKeepsTheWindowAndEscReturnsToTheOpeningDataSet) {
   sys_.DataDir = DataFolder(5);  // in use by another operator
   Make();

@@ -185,7 +185,7 @@ TEST_F(LogonBoxTest, OtherAnswersOfTheProcedureStayOpenSilentlyAndItsFailureEnds
   }
 }
 
-TEST_F(LogonBoxTest, TheCodeTakesNineDigitsAndThePasswordShowsStars) {
+TEST_F(LogonBoxTest, TheCodeTakesNineDigitsThePasswordShowsStarsAndTheWindowIsFixed) {
   auto box = ShownBox();
   Type(*box, "txtOpCode", "1a2b34567890123");
   Type(*box, "txtPassword", "keiri-password-too-long");
@@ -193,6 +193,13 @@ TEST_F(LogonBoxTest, TheCodeTakesNineDigitsAndThePasswordShowsStars) {
   EXPECT_EQ(Find(*box, "txtPassword")->text(), QStringLiteral("keiri-password-t"));
   EXPECT_EQ(Find(*box, "txtPassword")->displayText(), QString(16, QLatin1Char('*')));
   EXPECT_FALSE(Find(*box, "txtGroupID")->isVisible());
+  // A fixed dialog with the system menu only: the window manager is told to add no minimise
+  // or maximise button.
+  const Qt::WindowFlags flags = box->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(box->minimumSize(), box->maximumSize());
 }
 
 TEST_F(LogonBoxTest, ServerSettingsAreOfferedOnlyForClientServer) {

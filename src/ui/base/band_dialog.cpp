@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/base/window_border.h"
+
 namespace suirei::ui {
 
 QWidget* DialogTopBand(QWidget* parent, QStyle::StandardPixmap icon,
@@ -60,6 +62,7 @@ TBandDialogButtons LayOutBandDialog(QDialog& dialog, QWidget* band,
   layout->setSpacing(0);
   layout->addWidget(band);
   layout->addLayout(body);
+  SetFixedDialogBorder(dialog);
   dialog.setFixedSize(dialog.sizeHint().expandedTo(designSize));
   return buttons;
 }

@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
 
 #include "db/module/data_module.h"
 #include "db/settings/proc_rireki.h"
 #include "ui/base/product_text.h"
+#include "ui/base/window_border.h"
 
 namespace suirei::ui {
 namespace {
@@ -37,7 +39,10 @@ TBSDI::TBSDI(db::TDM* dm, bool dialogBorder, QWidget* parent)
       ReloadBasicSettings(!dialogBorder),
       dm_(dm),
       dialogBorder_(dialogBorder) {
-  if (!dialogBorder) setWindowFlags(Qt::Window);
+  if (dialogBorder)
+    SetFixedDialogBorder(*this);
+  else
+    setWindowFlags(Qt::Window);
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { ShowHintOf(now); });
 }
@@ -69,13 +74,32 @@ void TBSDI::RestoreFormSize() {
   db::TFormSizeStore store(*dm_);
   const std::string name = CoreText(objectName());
   std::optional<db::TFormSize> stored = store.Get(name);
-  if (!stored) {
-    stored = db::FirstFormSize(logicalDpiX());
-    store.Put(name, *stored);
-  }
+  const bool firstUse = !stored;
+  if (firstUse) stored = db::FirstFormSize(logicalDpiX());
   defaults_ = *stored;
-  move(stored->Rect.Left, stored->Rect.Top);
   resize(stored->Rect.Width, stored->Rect.Height);
+  if (firstUse) {
+    // This program has no main window whose client area the product's windows fill: a window
+    // of the first use stands in the middle of its owner, as every other window here does.
+    CentreOverOwner();
+    defaults_.Rect.Left = pos().x();
+    defaults_.Rect.Top = pos().y();
+  } else {
+    move(stored->Rect.Left, stored->Rect.Top);
+  }
+  if (firstUse) store.Put(name, defaults_);
+}
+
+void TBSDI::CentreOverOwner() {
+  const QScreen* screen = this->screen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QPoint centre = owner != nullptr ? owner->frameGeometry().center() : area.center();
+  QPoint topLeft = centre - QPoint(width() / 2, height() / 2);
+  // Never above or left of the screen's free area, where the title bar could not be reached.
+  topLeft.setX(std::max(topLeft.x(), area.left()));
+  topLeft.setY(std::max(topLeft.y(), area.top()));
+  move(topLeft);
 }
 
 void TBSDI::SaveFormSize() {

@@ -1,9 +1,10 @@
 #pragma once
 // The base of the database side's windows (data selection, shared-data selection, message
-// boxes): a sizeable window remembers its size per operator and enters itself in the data set's
-// process history; hints of the focused control go to a hint area; Esc closes a dialog, F12
-// any other window. Dialog-bordered windows start with the size memory, the history and the
-// reload of the data set's settings switched off.
+// boxes): a sizeable window remembers its size per operator (at the first use the product's size,
+// in the middle of its owner) and enters itself in the data set's process history; hints of the
+// focused control go to a hint area; Esc closes a dialog, F12 any other window. Dialog-bordered
+// windows (fixed, system menu only) start with the size memory, the history and the reload of
+// the data set's settings switched off.
 
 #include <QDialog>
 #include <QPointer>
@@ -44,6 +45,7 @@ class TBSDI : public QDialog {
  private:
   void FirstShow();
   void RestoreFormSize();
+  void CentreOverOwner();
   void SaveFormSize();
   void ShowHintOf(QWidget* focused);
 

@@ -73,7 +73,7 @@ QStringList CellTexts(const db::TDataSentakuRow& row, int recordIndex, int child
 
 TDataSentakuBox::TDataSentakuBox(db::TDM& dm, int dataListCnt, std::string shareDir,
                                  const TDataSentakuColors& colors, QWidget* parent)
-    : TSelectionDialog(parent),
+    : TSelectionDialog(&dm, /*dialogBorder=*/false, parent),
       dm_(dm),
       shareDir_(std::move(shareDir)),
       colors_(colors),
@@ -213,9 +213,7 @@ bool TDataSentakuBox::Prepare() {
     grid_->setFocus();
     return true;
   } catch (const std::exception&) {
-    dm_.User().ShowMessage(MessageKind::Error,
-                           model_->Caption() + "画面の初期化に失敗しました。\r処理を終了します。",
-                           MessageButtons::Ok);
+    TellInitFailure(dm_);
     return false;
   }
 }
@@ -316,8 +314,7 @@ void TDataSentakuBox::GetSharedData() {
   }
   if (!model_->MayAssignSharedArea(row)) return;
   TServerSentakuBox servers(dm_, shareDir_, this);
-  servers.Prepare(std::nullopt, false);
-  if (servers.exec() != QDialog::Accepted) return;
+  if (!servers.Prepare(std::nullopt, false) || servers.exec() != QDialog::Accepted) return;
   model_->AssignSharedArea(row, servers.ChosenFolder(), servers.ChosenName());
   FillGrid(row);
 }
@@ -336,13 +333,13 @@ void TDataSentakuBox::PlaceSearchBox() {
 }
 
 void TDataSentakuBox::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
+  TSelectionDialog::resizeEvent(event);
   PlaceSearchBox();
 }
 
 void TDataSentakuBox::reject() {
   if (!closing_) model_->Cancel();
-  QDialog::reject();
+  TSelectionDialog::reject();
 }
 
 void TDataSentakuBox::done(int result) {
@@ -350,7 +347,7 @@ void TDataSentakuBox::done(int result) {
     closing_ = true;
     model_->Close();
   }
-  QDialog::done(result);
+  TSelectionDialog::done(result);
 }
 
 int RunDataSentakuModule(db::TDM& dm, int dataListCnt, const std::string& shareDir,

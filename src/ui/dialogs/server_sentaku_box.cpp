@@ -70,7 +70,9 @@ QStringList CellTexts(const db::TServerSentakuRow& row, int number) {
 }  // namespace
 
 TServerSentakuBox::TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent)
-    : TSelectionDialog(parent), model_(std::make_unique<db::TServerSentaku>(dm, shareDir)) {
+    : TSelectionDialog(&dm, /*dialogBorder=*/true, parent),
+      dm_(dm),
+      model_(std::make_unique<db::TServerSentaku>(dm, shareDir)) {
   setObjectName(QStringLiteral("ServerSentakuBox"));
   setWindowTitle(QStringLiteral("共有データの選択"));
   BuildWindow();
@@ -156,15 +158,22 @@ void TServerSentakuBox::BuildWindow() {
   });
 }
 
-void TServerSentakuBox::Prepare(std::optional<char> lastDrive, bool autoUpdate) {
-  filling_ = true;
-  cboxDataListUpdate_->setChecked(autoUpdate);
-  model_->Prepare(lastDrive, autoUpdate);
-  cmbDrive_->clear();
-  for (const std::string& entry : model_->DriveEntries()) cmbDrive_->addItem(ProductText(entry));
-  cmbDrive_->setCurrentIndex(model_->ChosenDrive());
-  filling_ = false;
-  FillGrid();
+bool TServerSentakuBox::Prepare(std::optional<char> lastDrive, bool autoUpdate) {
+  try {
+    filling_ = true;
+    cboxDataListUpdate_->setChecked(autoUpdate);
+    model_->Prepare(lastDrive, autoUpdate);
+    cmbDrive_->clear();
+    for (const std::string& entry : model_->DriveEntries()) cmbDrive_->addItem(ProductText(entry));
+    cmbDrive_->setCurrentIndex(model_->ChosenDrive());
+    filling_ = false;
+    FillGrid();
+    return true;
+  } catch (const std::exception&) {
+    filling_ = false;
+    TellInitFailure(dm_);
+    return false;
+  }
 }
 
 void TServerSentakuBox::FillGrid(std::optional<int> focus) {
@@ -298,7 +307,7 @@ void TServerSentakuBox::reject() {
     FillGrid(CurrentRow());
     return;
   }
-  QDialog::reject();
+  TSelectionDialog::reject();
 }
 
 const std::string& TServerSentakuBox::ChosenFolder() const { return model_->ChosenFolder(); }

@@ -29,8 +29,9 @@ class TServerSentakuBox : public TSelectionDialog {
   TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent = nullptr);
   ~TServerSentakuBox() override;
 
-  // Before each showing: the drive used last and the automatic list update setting.
-  void Prepare(std::optional<char> lastDrive, bool autoUpdate);
+  // Before each showing: the drive used last and the automatic list update setting. False after
+  // telling the user that the window could not be prepared.
+  bool Prepare(std::optional<char> lastDrive, bool autoUpdate);
 
   // After OK: the chosen area.
   const std::string& ChosenFolder() const;
@@ -61,6 +62,7 @@ class TServerSentakuBox : public TSelectionDialog {
   std::optional<char> SearchKey(char32_t typed) const override;
   void Print();
 
+  db::TDM& dm_;
   std::unique_ptr<db::TServerSentaku> model_;
   QComboBox* cmbDrive_ = nullptr;
   QCheckBox* cboxDataListUpdate_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/product_text.h"
+#include "ui/base/window_border.h"
 
 namespace suirei::ui {
 namespace {
@@ -41,8 +42,7 @@ TMessageBox::TMessageBox(const TMessageBoxParams& params, QWidget* parent)
     : TBSDI(nullptr, /*dialogBorder=*/true, parent), params_(params) {
   setObjectName(QStringLiteral("MessageBox"));
   setWindowTitle(ProductText(params_.Caption));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetFixedDialogBorder(*this);
   auto* column = new QVBoxLayout(this);
   column->addStrut(kMinContentWidth);
 

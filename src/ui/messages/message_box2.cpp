@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/base/product_text.h"
+#include "ui/base/window_border.h"
 
 namespace suirei::ui {
 namespace {
@@ -59,8 +60,7 @@ TMessageBox2::TMessageBox2(const TMessage2InfoRec& rec, QWidget* parent)
     : QDialog(parent), rec_(Message2Shown(rec)) {
   setObjectName(QStringLiteral("MessageBox2"));
   setWindowTitle(ProductText(rec_.Caption));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetFixedDialogBorder(*this);
 
   auto* top = new QHBoxLayout;
   top->addWidget(IconLabel(rec_.Kind, *style()), 0, Qt::AlignTop);

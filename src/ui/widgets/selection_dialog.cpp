@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QTableWidget>
 
+#include "core/user_port.h"
+#include "db/module/data_module.h"
+#include "ui/base/product_text.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/incremental_search.h"
 
@@ -11,7 +14,18 @@ namespace suirei::ui {
 void TSelectionDialog::keyPressEvent(QKeyEvent* event) {
   if (event->modifiers() == Qt::NoModifier && keys_->Press(event->key())) return;
   if (event->key() == Qt::Key_Escape) return reject();
-  QDialog::keyPressEvent(event);
+  TBSDI::keyPressEvent(event);
+}
+
+void TSelectionDialog::keyReleaseEvent(QKeyEvent* event) {
+  if (FunctionKeyOf(event->key()) >= 0) return event->accept();
+  TBSDI::keyReleaseEvent(event);
+}
+
+void TSelectionDialog::TellInitFailure(db::TDM& dm) {
+  dm.User().ShowMessage(MessageKind::Error,
+                        CoreText(windowTitle()) + "画面の初期化に失敗しました。\r処理を終了します。",
+                        MessageButtons::Yes);
 }
 
 bool TSelectionDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -30,7 +44,7 @@ bool TSelectionDialog::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return TBSDI::eventFilter(watched, event);
 }
 
 }  // namespace suirei::ui

@@ -17,6 +17,7 @@
 
 #include "app/startup/startup.h"
 #include "ui/base/product_text.h"
+#include "ui/base/window_border.h"
 #include "ui/widgets/kikan_panel16.h"
 #include "ui/widgets/tx_wizard.h"
 #include "ui/wizard/link_wizard_window.h"
@@ -71,11 +72,7 @@ QWidget* Page(const std::initializer_list<QWidget*> widgets) {
 
 void LinkWizardWindow::BuildWindow() {
   setWindowTitle(QStringLiteral("翠嶺連動コンポーネント"));
-  // A fixed window with the system menu only: without CustomizeWindowHint the X11 window
-  // manager would add its own minimise and maximise buttons.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  SetFixedDialogBorder(*this);
   setMinimumSize(677, 439);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 8);
