@@ -34,8 +34,9 @@ using ::testing::IsEmpty;
 
 class DataSentakuBoxTest : public DataSentakuTest {
  protected:
-  void Make(const std::string& lines = LinkProgramParamLines()) {
-    box_ = std::make_unique<ui::TDataSentakuBox>(*dm_, 120, "ledorazaimu");
+  void Make(const std::string& lines = LinkProgramParamLines(),
+            const ui::TDataSentakuColors& colors = {}) {
+    box_ = std::make_unique<ui::TDataSentakuBox>(*dm_, 120, "ledorazaimu", colors);
     box_->SetParameters(lines);
   }
   void Open(const std::string& lines = LinkProgramParamLines()) {
@@ -100,6 +101,15 @@ TEST_F(DataSentakuBoxTest, TheGridShowsTheRowsWithTheirMarksAndOnlyTheKeysOfASel
   EXPECT_EQ(Key(12), "F12:");
   Grid().setCurrentCell(RowWithCode("0008"), 1);
   EXPECT_EQ(Key(12), "F12:") << "shared data by hand: take it first";
+}
+
+// The partner edition's three colour settings paint the grid: background and alternate rows.
+TEST_F(DataSentakuBoxTest, TheEditionsColourSettingsPaintTheRows) {
+  Make(LinkProgramParamLines(),
+       ui::DataSentakuColors(std::array<int, 3>{15925230, 14090184, 32768}));
+  ASSERT_TRUE(box_->Prepare());
+  EXPECT_EQ(Grid().item(0, 2)->background().color(), ui::WindowsColor(15925230));
+  EXPECT_EQ(Grid().item(1, 2)->background().color(), ui::WindowsColor(14090184));
 }
 
 TEST_F(DataSentakuBoxTest, AnUpdateLockedDataSetThatNeedsAnUpdateIsWrittenInGrey) {
@@ -255,11 +265,13 @@ TEST_F(DataSentakuBoxTest, InClientServerOperationTheLockCellLocksAndUnlocksTheR
   const int row = RowWithCode("0001");
   QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(row, 7));
   EXPECT_EQ(QueryText(SysDb(), "SELECT DATALOCK FROM DATALIST WHERE REC=1"), "9999");
-  EXPECT_EQ(Cell(RowWithCode("0001"), 7), "鍵");
+  EXPECT_FALSE(Grid().item(RowWithCode("0001"), 7)->icon().isNull()) << "the lock's icon";
+  EXPECT_EQ(Cell(RowWithCode("0001"), 7), "");
   EXPECT_EQ(Cell(RowWithCode("0001"), 9), "9999");
   testkit::SaveScreenshot(*box_, "data_sentaku_box_server");
   QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(RowWithCode("0001"), 7));
   EXPECT_EQ(QueryText(SysDb(), "SELECT DATALOCK FROM DATALIST WHERE REC=1"), "0");
+  EXPECT_TRUE(Grid().item(RowWithCode("0001"), 7)->icon().isNull());
   EXPECT_THAT(user_.messages, IsEmpty());
 }
 

@@ -39,6 +39,7 @@ constexpr Column kColumns[] = {
     {"データ更新", 0},   {"合算区分", 0},     {"", 0},             {"", 0},
     {"データステータス", 0}};
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+constexpr int kFolderColumn = 5;
 constexpr int kLockColumn = 7;
 constexpr int kShareColumn = 8;
 constexpr int kGreyText = 8421504;
@@ -164,6 +165,9 @@ void TDataSentakuBox::BuildWindow() {
                        (c == kShareColumn && standalone);
     grid_->setColumnHidden(c, !shown);
   }
+  // The folder column takes the width left over, so that no strip stays unpainted and a long
+  // folder is shortened only as far as it must be.
+  grid_->horizontalHeader()->setSectionResizeMode(kFolderColumn, QHeaderView::Stretch);
   layout->addWidget(grid_, 1);
 
   keys_ = AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;
@@ -233,6 +237,7 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
     grid_->horizontalHeaderItem(c)->setText(caption);
   }
   const QIcon shared = style()->standardIcon(QStyle::SP_DriveNetIcon);
+  const QIcon lock = LockIcon();
   const std::vector<db::TDataSentakuRec>& loaded = model_->List().Rows();
   int recordIndex = 0;
   int childIndex = 0;
@@ -257,7 +262,7 @@ void TDataSentakuBox::FillGrid(std::optional<int> focus) {
       if (c == 5) item->setToolTip(cells[c]);
       grid_->setItem(r, c, item);
     }
-    if (row.locked) grid_->item(r, kLockColumn)->setText(QStringLiteral("鍵"));
+    if (row.locked) grid_->item(r, kLockColumn)->setIcon(lock);
     if (row.heldOnServer) grid_->item(r, kShareColumn)->setIcon(shared);
   }
   if (!rows.empty())
@@ -350,9 +355,15 @@ void TDataSentakuBox::done(int result) {
   TSelectionDialog::done(result);
 }
 
+TDataSentakuColors DataSentakuColors(const std::optional<std::array<int, 3>>& settings) {
+  if (!settings) return {};
+  return {(*settings)[0], (*settings)[1], (*settings)[2]};
+}
+
 int RunDataSentakuModule(db::TDM& dm, int dataListCnt, const std::string& shareDir,
-                         const std::string& lines, QWidget* parent) {
-  TDataSentakuBox box(dm, dataListCnt, shareDir, {}, parent);
+                         const std::string& lines, const TDataSentakuColors& colors,
+                         QWidget* parent) {
+  TDataSentakuBox box(dm, dataListCnt, shareDir, colors, parent);
   try {
     box.SetParameters(lines);
   } catch (const std::exception& error) {

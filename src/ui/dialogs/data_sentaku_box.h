@@ -7,6 +7,7 @@
 // It derives from the selection dialog (the band's keys, the grid's Enter and typed search); the
 // dialog base of the product's windows can take the place of QDialog beneath it.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ struct TDataSentakuColors {
   int AlternateRow = 0xFFF2E6;
   int Selection = 0x804000;
 };
+
+// The colour settings of the start-up environment (the partner edition's three, in the order
+// background, alternate row, selection), or the standard ones.
+TDataSentakuColors DataSentakuColors(const std::optional<std::array<int, 3>>& settings);
 
 class TDataSentakuBox : public TSelectionDialog {
  public:
@@ -88,6 +93,7 @@ class TDataSentakuBox : public TSelectionDialog {
 // then the window. 1 selected, 2 cancelled, -1 when the lines were refused or the window could
 // not be prepared (both told).
 int RunDataSentakuModule(db::TDM& dm, int dataListCnt, const std::string& shareDir,
-                         const std::string& lines, QWidget* parent = nullptr);
+                         const std::string& lines, const TDataSentakuColors& colors = {},
+                         QWidget* parent = nullptr);
 
 }  // namespace suirei::ui

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +13,27 @@
 #include "ui/widgets/function_key_bar.h"
 
 namespace suirei::ui {
+
+QIcon LockIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);  // the shackle
+  painter.drawLine(QPointF(4.5, 6), QPointF(4.5, 8));
+  painter.drawLine(QPointF(11.5, 6), QPointF(11.5, 8));
+  painter.setPen(QPen(QColor(0x8a, 0x6d, 0x00), 1));
+  painter.setBrush(QColor(0xe0, 0xb0, 0x20));
+  painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);  // the body
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x50, 0x40, 0x00));
+  painter.drawEllipse(QPointF(8, 10.7), 1.3, 1.3);  // the keyhole
+  painter.drawRect(QRectF(7.5, 11, 1, 2.5));
+  painter.end();
+  return QIcon(pixmap);
+}
 
 QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent) {
   auto* button = new QToolButton(parent);

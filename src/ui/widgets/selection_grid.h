@@ -5,6 +5,7 @@
 // Beside it, the band's text buttons above the grid and the function-key footer below.
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <functional>
 
@@ -20,6 +21,10 @@ namespace suirei::ui {
 
 // A text button of the band above the grid ("情報", "更新", "検索" ...), named `name`.
 QToolButton* SpeedButton(const char* name, const char* caption, QWidget* parent);
+
+// The icon of a data set locked by an operator, for the "鍵" column: a padlock drawn here, as the
+// platform's icon themes do not all have one.
+QIcon LockIcon();
 
 QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
                                   const QColor& focusColour, QObject* keyWatcher);

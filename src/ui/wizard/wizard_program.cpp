@@ -104,7 +104,8 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
         std::string text;
         for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
         return RunDataSentakuModule(dm, state.environment.dataListCnt,
-                                        state.appInfo.Zaimu.ShareDir, text, &form);
+                                    state.appInfo.Zaimu.ShareDir, text,
+                                    DataSentakuColors(state.environment.editionColours), &form);
       });
   form.SetPorts(LinkWizardPorts{[] { return app::RunDataSelectionModule(); }});
   form.setWindowTitle(ProductText(state.exporter->caption));
