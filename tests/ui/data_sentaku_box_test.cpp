@@ -112,6 +112,23 @@ TEST_F(DataSentakuBoxTest, TheEditionsColourSettingsPaintTheRows) {
   EXPECT_EQ(Grid().item(1, 2)->background().color(), ui::WindowsColor(14090184));
 }
 
+// Tab walks from the grid through every control that works and back to the grid.
+TEST_F(DataSentakuBoxTest, TabReachesEveryWorkingControl) {
+  Open();
+  Grid().setCurrentCell(RowWithCode("0008"), 1);  // held on the shared server: 共有取得 works
+  box_->findChild<QCheckBox*>("cboxAutoKyoyu")->setChecked(false);
+  Grid().setFocus();
+  QStringList reached;
+  for (int step = 0; step < 12; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == &Grid()) break;
+    reached << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), &Grid()) << reached.join(' ').toStdString();
+  for (const char* name : {"cboxAutoKyoyu", "btnKyoyuGet", "btnDataInfo", "btnListUpdate"})
+    EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(' ').toStdString();
+}
+
 TEST_F(DataSentakuBoxTest, AnUpdateLockedDataSetThatNeedsAnUpdateIsWrittenInGrey) {
   Open("SyoriType=3");
   ASSERT_EQ(Grid().rowCount(), 11);

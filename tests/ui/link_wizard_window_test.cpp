@@ -212,6 +212,44 @@ TEST_F(MainFormTest, TheWindowKeepsItsSize) {
   }
 }
 
+// On every page Tab reaches every control the user can work: the page's buttons, check boxes,
+// fields and the chosen radio button of each group, and Back, Next and Cancel.
+TEST_F(MainFormTest, TabReachesEveryWorkingControlOnEveryPage) {
+  const auto reachable = [this] {
+    QStringList wanted;
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+      if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)) continue;
+      // An exclusive group is entered at its chosen button; the arrow keys move inside it.
+      if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) continue;
+      wanted << w->objectName();
+    }
+    return wanted;
+  };
+  const auto walk = [] {
+    QWidget* start = QApplication::focusWidget();
+    QStringList reached{start->objectName()};
+    for (int step = 0; step < 40; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start) break;
+      reached << QApplication::focusWidget()->objectName();
+    }
+    return reached;
+  };
+  for (const char* page : {"page1", "page2", "page3", "page10", "page4", "page5"}) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(Page(), page);
+    if (Page() == "page2") Click("btnDataSentaku");
+    const QStringList reached = walk();
+    for (const QString& name : reachable())
+      EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not in "
+                                          << reached.join(' ').toStdString();
+    if (Page() == "page4")
+      Find<QLineEdit>("Edit4a")->setText(QString::fromStdString((scratch_ / "tab.xml").string()));
+    if (Page() != "page5") Next();
+  }
+}
+
 // Once a data set is chosen, Enter goes on to the next page; it does not open the selection again.
 TEST_F(MainFormTest, AfterChoosingADataSetEnterGoesOn) {
   int selections = 0;

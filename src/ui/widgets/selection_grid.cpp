@@ -51,6 +51,8 @@ QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& h
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the dialog's buttons; the arrow keys move between rows.
+  grid->setTabKeyNavigation(false);
   grid->verticalHeader()->hide();
   grid->setWordWrap(false);
   grid->setTextElideMode(Qt::ElideMiddle);  // a folder shows its own name at the end

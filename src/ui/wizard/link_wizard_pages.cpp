@@ -140,6 +140,8 @@ QWidget* LinkWizardWindow::BuildDataPage() {
   dataSetSummary_->horizontalHeader()->setStretchLastSection(true);
   dataSetSummary_->setSelectionBehavior(QAbstractItemView::SelectRows);
   dataSetSummary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab passes through the rows to the buttons instead of walking their cells.
+  dataSetSummary_->setTabKeyNavigation(false);
   dataSetSummary_->setMinimumSize(417, 129);
   dataSetSummary_->setMaximumWidth(417);
   auto* label2c = Label("Label2c", QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"));
