@@ -152,9 +152,12 @@ void ParentDisplay::Handle(const void* raw) {
       const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
       if (message->window != x_->window || message->format != 32) break;
       const auto& l = message->data.data32;
-      if (message->type == x_->result)
+      if (message->type == x_->result) {
         results_.push_back({static_cast<int>(l[0]), static_cast<int>(l[1]),
                             static_cast<int>(l[2])});
+        // The end of the run: the hint must still name us.
+        if (childWindow_ != 0) CheckTransient(childWindow_);
+      }
       if (message->type == x_->activeWindow) askedToFront_ = true;
       break;
     }
@@ -164,7 +167,13 @@ void ParentDisplay::Handle(const void* raw) {
 }
 
 void ParentDisplay::CheckTransient(std::uint32_t window) {
-  if (TransientFor(x_->connection, window) != x_->window) return;
+  const xcb_window_t owner = TransientFor(x_->connection, window);
+  if (owner != x_->window) {
+    // Our child named another window (Qt's hidden leader window, say): from then on the
+    // window manager no longer keeps it above ours. A window that is gone reads as none.
+    if (window == childWindow_ && owner != XCB_WINDOW_NONE) lostTransientChild_ = true;
+    return;
+  }
   hadTransientChild_ = true;
   childWindow_ = window;
   childTitle_ = WindowTitle(x_->connection, window, x_->netWmName, x_->utf8String);

@@ -32,7 +32,9 @@ class ParentDisplay {
   void Drain();
 
   const std::vector<ResultMessage>& Results() const { return results_; }
-  bool HadTransientChild() const { return hadTransientChild_; }
+  // Whether a window of the program was transient for the parent's and stayed so up to the
+  // result message (or to its end).
+  bool KeptTransientChild() const { return hadTransientChild_ && !lostTransientChild_; }
   // The title of the last window that was transient for the parent's, as the window manager
   // shows it; "" without one.
   const std::string& ChildTitle() const { return childTitle_; }
@@ -46,6 +48,7 @@ class ParentDisplay {
   std::unique_ptr<Connection> x_;
   std::vector<ResultMessage> results_;
   bool hadTransientChild_ = false;
+  bool lostTransientChild_ = false;
   std::uint32_t childWindow_ = 0;
   std::string childTitle_;
   bool askedToFront_ = false;

@@ -6,8 +6,10 @@
 //    "transient":true,"title":"…","foreground":true,"timedOut":false}
 //
 // "received" counts the result messages; message, param and returnCode are the first one's
-// (null when none came). "title" is the title the window manager shows for the program's window
-// that was transient for the parent's ("" without one). exitStatus is the command's, 128 + the signal when a signal ended it.
+// (null when none came). "transient" is true when a window of the program was transient for the
+// parent's and still was when the result message came (or the program ended). "title" is the
+// title the window manager shows for that window ("" without one). exitStatus is the command's,
+// 128 + the signal when a signal ended it.
 // Its own exit status is 0 when it reported, 2 for a usage error, 125 when it could not run the
 // command.
 
@@ -113,7 +115,7 @@ std::string Json(const ParentDisplay& display, const ChildEnd& end) {
          ",\"param\":" + field(&ResultMessage::messageParam) +
          ",\"returnCode\":" + field(&ResultMessage::returnCode) +
          ",\"exitStatus\":" + std::to_string(end.exitStatus) +
-         ",\"transient\":" + flag(display.HadTransientChild()) +
+         ",\"transient\":" + flag(display.KeptTransientChild()) +
          ",\"title\":" + JsonString(display.ChildTitle()) +
          ",\"foreground\":" + flag(display.AskedToFront()) +
          ",\"timedOut\":" + flag(end.timedOut) + "}";
