@@ -136,6 +136,14 @@ void WizardDriver::Tick() {
 void WizardDriver::DriveLogon(QWidget& box) {
   if (!FirstTime(box, "logon")) return;
   Shot(box, "run_logon");
+  // Where the logon stands against the wizard, as the X server placed both (a pixel off for
+  // odd sizes).
+  if (const QWidget* wizard = box.parentWidget()) {
+    const QPoint off = box.frameGeometry().center() - wizard->window()->frameGeometry().center();
+    Log(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1
+            ? QStringLiteral("logon centred")
+            : QStringLiteral("logon offset %1 %2").arg(off.x()).arg(off.y()));
+  }
   if (script_ == "nologon") return Post([&box] { Click(Child<QWidget>(box, "CancelBtn")); });
   auto* code = Child<QLineEdit>(box, "txtOpCode");
   auto* password = Child<QLineEdit>(box, "txtPassword");

@@ -31,7 +31,8 @@
 //
 // Log lines: "message <text>" (line breaks as "\n"), "page <name>", "summary <text>",
 // "rows <n>" (data rows on the data page when the refuse script leaves it), "stuck <what>",
-// "progress window still shown under the message", "folder still writable" (fail).
+// "progress window still shown under the message", "folder still writable" (fail),
+// "logon centred", or "logon offset <dx> <dy>" (its centre against the wizard's).
 
 #include <QObject>
 #include <QPointer>

@@ -162,6 +162,7 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
     ASSERT_EQ(run.exitStatus, kWritten) << ::testing::PrintToString(run.log);
     EXPECT_THAT(run.log, Contains(HasSubstr("message 中間ファイルが作成されました。")));
     EXPECT_THAT(run.log, ::testing::Not(Contains(HasSubstr("progress window still shown"))));
+    EXPECT_THAT(run.log, Contains("logon centred")) << "the logon in the wizard's middle";
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "page page2"), shots ? 1 : 2);
     EXPECT_THAT(run.log, Contains(HasSubstr(" 消費税計算区分: 税抜き")));
     // Qt's own texts in Japanese: the file list's columns and a text field's menu.

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <algorithm>
 
 #include "db/module/data_module.h"
 #include "db/settings/proc_rireki.h"
@@ -81,7 +80,7 @@ void TBSDI::RestoreFormSize() {
   if (firstUse) {
     // This program has no main window whose client area the product's windows fill: a window
     // of the first use stands in the middle of its owner, as every other window here does.
-    CentreOverOwner();
+    CentreOver(*this, parentWidget());
     defaults_.Rect.Left = pos().x();
     defaults_.Rect.Top = pos().y();
   } else {
@@ -90,17 +89,6 @@ void TBSDI::RestoreFormSize() {
   if (firstUse) store.Put(name, defaults_);
 }
 
-void TBSDI::CentreOverOwner() {
-  const QScreen* screen = this->screen();
-  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
-  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  const QPoint centre = owner != nullptr ? owner->frameGeometry().center() : area.center();
-  QPoint topLeft = centre - QPoint(width() / 2, height() / 2);
-  // Never above or left of the screen's free area, where the title bar could not be reached.
-  topLeft.setX(std::max(topLeft.x(), area.left()));
-  topLeft.setY(std::max(topLeft.y(), area.top()));
-  move(topLeft);
-}
 
 void TBSDI::SaveFormSize() {
   const QScreen* screen = this->screen();

@@ -45,7 +45,6 @@ class TBSDI : public QDialog {
  private:
   void FirstShow();
   void RestoreFormSize();
-  void CentreOverOwner();
   void SaveFormSize();
   void ShowHintOf(QWidget* focused);
 

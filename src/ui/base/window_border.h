@@ -1,12 +1,17 @@
 #pragma once
-// The fixed dialog border of the product's dialogs: a title bar with the system menu and the
-// close button, no minimise or maximise button. Without CustomizeWindowHint an X11 window
-// manager adds its own minimise and maximise buttons to every dialog.
+// How the product's dialogs stand: the fixed dialog border (a title bar with the system menu and
+// the close button, no minimise or maximise button; without CustomizeWindowHint an X11 window
+// manager adds its own to every dialog), and centred over the window they belong to.
 
 class QWidget;
 
 namespace suirei::ui {
 
 void SetFixedDialogBorder(QWidget& window);
+
+// Moves `window` so that its middle is the middle of `owner`'s window (no owner: of the screen's
+// free area), never above or left of that area, where its title bar could not be reached. Asked
+// for at the showing: the owner's place is settled then, unlike when the dialog is made.
+void CentreOver(QWidget& window, const QWidget* owner);
 
 }  // namespace suirei::ui

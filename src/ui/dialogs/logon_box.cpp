@@ -18,6 +18,7 @@
 #include "db/module/data_module.h"
 #include "ui/base/band_dialog.h"
 #include "ui/base/product_text.h"
+#include "ui/base/window_border.h"
 #include "ui/dialogs/app_ini_create_box.h"
 
 namespace suirei::ui {
@@ -155,6 +156,7 @@ void TLogonBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  CentreOver(*this, parentWidget());
   raise();
   activateWindow();
   txtOpCode_->setFocus();
