@@ -108,6 +108,8 @@ TEST_F(MainFormTest, AWholeRunWritesTheFileWithTheChosenConditions) {
   auto* kikan = Find<ui::TxKikanPanel16>("xKikanPanel3a");
   EXPECT_EQ(kikan->Stno(), run_->StartSlotIndex());
   EXPECT_EQ(kikan->Edno(), 11);
+  EXPECT_EQ(Find<QLabel>("lblPeriodRange")->text().toStdString(), "2024年 4月 ～ 24年12月")
+      << "the range in words, as the summary gives it";
   Click("RadioButton3b");
   Shot("page3");
   Next();

@@ -182,6 +182,27 @@ std::vector<std::string> TLinkRun::SummaryLines(bool withFile,
   return lines;
 }
 
+std::string TLinkRun::PeriodText(const acc::TKikanModel& kikan) const {
+  return CalcPeriodText(kikan.Stno(), kikan.Edno(), kikan.LastNo());
+}
+
+std::string TLinkRun::CalcPeriodText(int first, int last, int closingSlotCount) const {
+  TDateDisplay display;
+  display.Gengo = dm_.Gengo;
+  display.EraDisplay = dm_.SysDef.GengoDisplay();
+  const auto monthText = [&](const char* key, int index) {
+    const Date date = acc::ClosingDate(index, exporter_.startMonthSelector, exporter_.kishu);
+    return FormatEraDate(display, key, EraPart::Name, date);
+  };
+  std::string text = monthText("yyyy年m月", acc::SlotMonth[first] - 1);
+  if (first != last) {
+    // A short year's closing cell stands for the month before it.
+    const bool shortYearClosing = closingSlotCount != 15 && closingSlotCount == last;
+    text += " ～ " + monthText("yy年m月", acc::SlotMonth[shortYearClosing ? last - 1 : last] - 1);
+  }
+  return text;
+}
+
 exporting::TBreakdownHeading TLinkRun::Heading() const {
   TDateDisplay display;
   display.Gengo = dm_.Gengo;
@@ -195,19 +216,8 @@ exporting::TBreakdownHeading TLinkRun::Heading() const {
   facts.accountingPeriod =
       eraDate("yyyy年m月d日", exporter_.kishu) + " ～ " + eraDate("yyyy年m月d日", exporter_.kimatu);
 
-  const auto monthDate = [&](int index) {
-    return acc::ClosingDate(index, exporter_.startMonthSelector, exporter_.kishu);
-  };
-  const int first = exporter_.firstSlot;
-  const int last = exporter_.lastSlot;
-  facts.calcPeriod = eraDate("yyyy年m月", monthDate(acc::SlotMonth[first] - 1));
-  if (first != last) {
-    // A short year's closing cell stands for the month before it.
-    const bool shortYearClosing =
-        exporter_.closingSlotCount != 15 && exporter_.closingSlotCount == last;
-    const int index = acc::SlotMonth[shortYearClosing ? last - 1 : last] - 1;
-    facts.calcPeriod += " ～ " + eraDate("yy年m月", monthDate(index));
-  }
+  facts.calcPeriod =
+      CalcPeriodText(exporter_.firstSlot, exporter_.lastSlot, exporter_.closingSlotCount);
   facts.taxBasis = exporter_.taxExcluded ? "税抜き" : "税込み";
   return facts;
 }

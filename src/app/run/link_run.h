@@ -84,6 +84,9 @@ class TLinkRun {
   void SetTaxExcluded(bool excluded) { taxExcluded_ = excluded; }
   bool TaxExcluded() const { return taxExcluded_; }
   const acc::TKikanModel& Kikan() const { return kikan_; }
+  // The calculation period a selection on the period page stands for, in words as the summary
+  // gives it ("2024年4月 ～ 24年12月"); after LeaveDataPage.
+  std::string PeriodText(const acc::TKikanModel& kikan) const;
   // The period selector on screen is the one the user worked: its selection is the run's.
   void SetKikan(const acc::TKikanModel& selected) { kikan_ = selected; }
   // The cell the calculation period always starts at (the month the data start in).
@@ -132,6 +135,7 @@ class TLinkRun {
   std::vector<std::filesystem::path> ProtectedFolders() const;
   // The source and the conditions as the summary names them.
   exporting::TBreakdownHeading Heading() const;
+  std::string CalcPeriodText(int firstSlot, int lastSlot, int closingSlotCount) const;
   void ReleaseOpenDataSet();
   // Closes the user database, marking the data set free; tells a mark that stays.
   void DisconnectAndRelease();

@@ -154,8 +154,12 @@ QWidget* LinkWizardWindow::BuildConditionsPage() {
   periodSelector_->setFixedSize(248, 22);
   periodSelector_->SetKikanMove(false);
   periodSelector_->SetKBDMOUSE(true);
+  periodRangeText_ = Label("lblPeriodRange");
+  periodRangeText_->setWordWrap(false);
   auto* periodLayout = new QHBoxLayout(box3a);
   periodLayout->addWidget(periodSelector_);
+  periodLayout->addSpacing(16);
+  periodLayout->addWidget(periodRangeText_);
   periodLayout->addStretch(1);
   auto* box3b = Named(new QGroupBox(QStringLiteral("消費税計算区分")), "GroupBox3b");
   taxIncludedButton_ = Named(new QRadioButton(QStringLiteral("税込み")), "RadioButton3a");

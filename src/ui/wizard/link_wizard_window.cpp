@@ -96,10 +96,13 @@ bool LinkWizardWindow::LeaveDataPage() {
     return false;
   run_.LeaveDataPage();
   periodSelector_->ChangeSelection([this](acc::TKikanModel& model) { model = run_.Kikan(); });
+  ShowPeriodRange();
   (run_.TaxExcluded() ? taxExcludedButton_ : taxIncludedButton_)->setChecked(true);
   breakdownCheck_->setChecked(app::BreakdownChosen(dm_));
+  // The product's text ends in a line break that its fixed-place form spent on empty space; in
+  // the page's layout it would push the advice a line down, so it is left out.
   formPageLead_->setText(
-      QStringLiteral("「決算処理」＞「法人事業概況書（資料）」の設定情報で概況書の連動を行います。\n"));
+      QStringLiteral("「決算処理」＞「法人事業概況書（資料）」の設定情報で概況書の連動を行います。"));
   formPageAdvice_->setText(QStringLiteral("[次へ]をクリックしてください。"));
   formKindGroup_->hide();
   const int formKind = state_.exporter->TukibetuUriage()->FormKind;
@@ -188,6 +191,11 @@ void LinkWizardWindow::ChooseDataSet() {
 void LinkWizardWindow::PeriodClicked() {
   periodSelector_->ChangeSelection(
       [this](acc::TKikanModel& model) { acc::ApplyPeriodRule(model, run_.StartSlotIndex()); });
+  ShowPeriodRange();
+}
+
+void LinkWizardWindow::ShowPeriodRange() {
+  periodRangeText_->setText(ProductText(run_.PeriodText(periodSelector_->Model())));
 }
 
 void LinkWizardWindow::BrowseForFile() {

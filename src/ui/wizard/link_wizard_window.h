@@ -74,6 +74,7 @@ class LinkWizardWindow : public QDialog {
   void PageChanged();
   void ChooseDataSet();
   void PeriodClicked();
+  void ShowPeriodRange();
   void BrowseForFile();
   void CancelClick();
   bool LeaveDataPage();
@@ -102,6 +103,7 @@ class LinkWizardWindow : public QDialog {
   QPushButton* dataSelectionButton_ = nullptr;
   QTableWidget* dataSetSummary_ = nullptr;
   TxKikanPanel16* periodSelector_ = nullptr;
+  QLabel* periodRangeText_ = nullptr;  // the chosen period in words, beside the selector
   QRadioButton* taxIncludedButton_ = nullptr;
   QRadioButton* taxExcludedButton_ = nullptr;
   QLabel* formPageLead_ = nullptr;
