@@ -178,6 +178,13 @@ std::optional<std::string> UnreadableFolderReason(const fs::path& folder) {
   return std::nullopt;
 }
 
+std::optional<std::string> UnwritableFolderReason(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return text::SystemReason(errno);
+  return std::nullopt;
+}
+
 const std::vector<fs::path>& SystemDirectories() {
   static const std::vector<fs::path> kDirs = {
       "/",    "/bin",  "/boot", "/dev", "/etc", "/lib", "/lib64",

@@ -44,6 +44,9 @@ std::filesystem::path RegistryStorePath();
 // Why this user cannot list or enter the folder, in the system's words; nothing when it can or
 // when there is no such folder. A folder that cannot be read looks empty to every later test.
 std::optional<std::string> UnreadableFolderReason(const std::filesystem::path& folder);
+// Why this user cannot create files in the folder (permissions, a read-only file system), in the
+// system's words; nothing when it can or when there is no such folder.
+std::optional<std::string> UnwritableFolderReason(const std::filesystem::path& folder);
 // The system folders that must never be deleted, moved or overwritten: "/", "/bin", "/boot",
 // "/dev", "/etc", "/lib", "/lib64", "/proc", "/root", "/sbin", "/sys", "/usr", "/var". They stand
 // in for the Windows system directory of the safe-path rule.

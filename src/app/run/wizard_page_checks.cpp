@@ -1,6 +1,8 @@
 #include "app/run/wizard_page_checks.h"
 
 #include "app/run/output_file_rule.h"
+#include "export/statement_company.h"
+#include "platform/folders.h"
 #include "text/sjis.h"
 
 namespace suirei::app {
@@ -42,9 +44,28 @@ bool FilePageComplete(UserPort& user, const std::string& path, const fs::path& i
     return false;
   }
   const std::string refusal = RefuseOutputFile(target, protectedFolders, withBreakdown);
-  if (refusal.empty()) return true;
-  user.ShowMessage(MessageKind::Warning, refusal, MessageButtons::Ok);
-  return false;
+  if (!refusal.empty()) {
+    user.ShowMessage(MessageKind::Warning, refusal, MessageButtons::Ok);
+    return false;
+  }
+  // Found here rather than after Finish, when the window would close with every choice lost.
+  const fs::path folder = fs::absolute(target).parent_path();
+  if (const auto reason = platform::UnwritableFolderReason(folder)) {
+    Warn(user, "中間ﾌｧｲﾙのﾌｫﾙﾀﾞに書き込めません。\r" + folder.string() + "\r" + *reason +
+                   "\r別のﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r");
+    return false;
+  }
+  return true;
+}
+
+bool ReplacingFileConfirmed(UserPort& user, const fs::path& target, const std::string& company) {
+  const std::optional<std::string> other = exporting::OtherCompanyOf(target, company);
+  if (!other) return true;
+  const std::string question = "指定した中間ﾌｧｲﾙには、別の会社の概況書が保存されています。\r" +
+                               target.string() + "\r会社名: " + *other +
+                               "\r\r上書きしてもよろしいですか？";
+  return user.ShowMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) ==
+         MessageAnswer::Yes;
 }
 
 bool ParentFileAccepted(UserPort& user, const std::string& path,

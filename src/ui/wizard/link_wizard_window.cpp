@@ -116,7 +116,10 @@ bool LinkWizardWindow::LeaveFilePage() {
       app::InstallationFolders(state_.environment, dm_.Sys(), dm_.Sys().DataDir);
   const bool breakdown = breakdownCheck_->isChecked();
   if (!app::FilePageComplete(dm_.User(), path, state_.environment.initialFileDir,
-                             protectedFolders, breakdown)) {
+                             protectedFolders, breakdown) ||
+      !app::ReplacingFileConfirmed(
+          dm_.User(), app::IntermediateFilePath(path, state_.environment.initialFileDir),
+          state_.exporter->komonsakiName)) {
     nextButton_->setText(pageControl_->NextButtonCap);
     return false;
   }
