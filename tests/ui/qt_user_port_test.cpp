@@ -79,7 +79,7 @@ TEST(QtUserPortTest, EachKindAndButtonsAnswerTheClickedButton) {
   }
 }
 
-TEST(QtUserPortTest, TextShowsLineBreaksAndMarkupAsItIsOverTheParentWindow) {
+TEST(QtUserPortTest, TextShowsLineBreaksMarkupAndPathsAsTheyAreOverTheParentWindow) {
   QMainWindow main;
   main.resize(600, 400);
   main.show();
@@ -95,11 +95,14 @@ TEST(QtUserPortTest, TextShowsLineBreaksAndMarkupAsItIsOverTheParentWindow) {
     QTest::keyClick(&shown, Qt::Key_Escape);
   });
   EXPECT_EQ(port.ShowMessage(MessageKind::Error,
-                             "フォルダ <b>/srv/\"共有\"</b> を開けません。\r処理を終了します。",
+                             "フォルダ <b>/srv/\"共有\"</b> を開けません。\r処理を終了します。"
+                             "\r中間ファイルのフォルダがありません: /srv/書類/2024年",
                              MessageButtons::YesNo),
             MessageAnswer::No);
   EXPECT_EQ(owner, &main);
-  EXPECT_EQ(shownText, "フォルダ <b>/srv/\"共有\"</b> を開けません。\n処理を終了します。");
+  EXPECT_EQ(shownText, "フォルダ <b>/srv/\"共有\"</b> を開けません。\n処理を終了します。"
+                       "\n中間ファイルのフォルダがありません:\n/srv/書類/2024年")
+      << "a path after \": \" on a line of its own";
 }
 
 TEST(QtUserPortTest, ShowMessageBoxShowsTheProductsBox) {

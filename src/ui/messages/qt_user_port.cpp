@@ -54,6 +54,15 @@ void SetCaptions(QMessageBox& box) {
     if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(caption));
 }
 
+// The box's text: a path that follows ": " stands on a line of its own, where the box breaks it
+// only when it is wider than the box (Japanese folder names would otherwise let it break
+// anywhere in the path). The command line keeps the one-line form.
+QString BoxText(std::string_view text) {
+  QString shown = ProductText(text);
+  shown.replace(QStringLiteral(": /"), QStringLiteral(":\n/"));
+  return shown;
+}
+
 MessageAnswer AnswerOf(int clicked) {
   switch (clicked) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -80,7 +89,7 @@ MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
   if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage(kind, text, buttons);
   const KindFace face = FaceOf(kind);
   QMessageBox box(face.icon, QString::fromUtf8(Msg2KindCaption(face.captionKind)),
-                  ProductText(text), ButtonsOf(buttons), Owner());
+                  BoxText(text), ButtonsOf(buttons), Owner());
   // Paths and data set names reach these texts: never read them as markup.
   box.setTextFormat(Qt::PlainText);
   SetCaptions(box);
