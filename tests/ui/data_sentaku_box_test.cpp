@@ -229,6 +229,7 @@ TEST_F(DataSentakuBoxTest, TheDetailsDialogProposesTheCompanyNameAndClearsAStatu
   Open();
   Grid().setCurrentCell(RowWithCode("1201"), 1);
   QString status;
+  bool valuesAligned = false;
   bool stayedOnEmptyName = false;
   testkit::RunModal(
       [&] {
@@ -237,6 +238,12 @@ TEST_F(DataSentakuBoxTest, TheDetailsDialogProposesTheCompanyNameAndClearsAStatu
       },
       [&](QWidget& dialog) {
         status = dialog.findChild<QLabel*>("lblStatus")->text();
+        // Both groups' values in one column, clear of the widest label.
+        const auto left = [&](const char* name) {
+          return dialog.findChild<QWidget*>(name)->mapTo(&dialog, QPoint()).x();
+        };
+        valuesAligned = left("lblStatus") == left("lblCode") &&
+                        left("lblRestricted") == left("lblStatus");
         testkit::SaveScreenshot(dialog, "data_info_box");
         auto* name = dialog.findChild<QLineEdit*>("edtDataListName");
         name->clear();
@@ -247,6 +254,7 @@ TEST_F(DataSentakuBoxTest, TheDetailsDialogProposesTheCompanyNameAndClearsAStatu
         QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
       });
   EXPECT_EQ(status, "使用中");
+  EXPECT_TRUE(valuesAligned);
   EXPECT_TRUE(stayedOnEmptyName);
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].text, "データリスト名が入力されていません。会社名を設定しますか？");

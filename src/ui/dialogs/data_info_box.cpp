@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "ui/base/product_text.h"
 
@@ -23,6 +26,25 @@ QLabel* Value(const QString& text, const char* name, QWidget* parent) {
 
 QString UseText(bool used) { return used ? QStringLiteral("使用する") : QStringLiteral("使用しない"); }
 
+// One label column for all groups, as wide as the widest label, and clear space between a label
+// and its value.
+void AlignLabelColumns(std::initializer_list<QWidget*> groups) {
+  constexpr int kLabelGap = 12;
+  std::vector<QWidget*> labels;
+  int widest = 0;
+  for (QWidget* group : groups) {
+    auto* form = qobject_cast<QFormLayout*>(group->layout());
+    form->setHorizontalSpacing(kLabelGap);
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+      if (item == nullptr || item->widget() == nullptr) continue;
+      labels.push_back(item->widget());
+      widest = std::max(widest, item->widget()->sizeHint().width());
+    }
+  }
+  for (QWidget* label : labels) label->setMinimumWidth(widest);
+}
+
 }  // namespace
 
 TDataInfoBox::TDataInfoBox(db::TDataSentaku& selection, const db::TDataSentakuDetails& details,
@@ -31,8 +53,11 @@ TDataInfoBox::TDataInfoBox(db::TDataSentaku& selection, const db::TDataSentakuDe
   setObjectName(QStringLiteral("DataInfoBox"));
   setWindowTitle(QStringLiteral("データの詳細情報"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuildManagementGroup());
-  layout->addWidget(BuildBasicGroup());
+  QWidget* management = BuildManagementGroup();
+  QWidget* basic = BuildBasicGroup();
+  AlignLabelColumns({management, basic});
+  layout->addWidget(management);
+  layout->addWidget(basic);
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QStringLiteral("OK(&O)"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("btnOk"));
