@@ -45,6 +45,8 @@ class UserPort {
     (void)text;
     step();
   }
+  // A new text for the progress window of the step that runs ("データリスト（3行目）の更新中…").
+  virtual void SetProgressText(std::string_view text) { (void)text; }
 };
 
 }  // namespace suirei

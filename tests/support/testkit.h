@@ -108,6 +108,7 @@ class RecordingUserPort final : public UserPort {
     step();
     progress.back().messagesAfter = messages.size();
   }
+  void SetProgressText(std::string_view text) override { progressTexts.emplace_back(text); }
 
   std::vector<Message> messages;
   std::vector<MessageAnswer> answers;
@@ -118,6 +119,7 @@ class RecordingUserPort final : public UserPort {
     size_t messagesAfter = 0;
   };
   std::vector<Progress> progress;
+  std::vector<std::string> progressTexts;  // each text a step set while it ran
 };
 
 }  // namespace suirei::testkit

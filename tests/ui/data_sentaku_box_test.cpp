@@ -327,7 +327,7 @@ class DataSentakuShareBoxTest : public DataSentakuBoxTest {
   std::unique_ptr<testkit::ScopedEnv> appdata_, drives_;
 };
 
-TEST_F(DataSentakuShareBoxTest, AFreeRowTakesASharedAreaChosenInTheSharedDataSelection) {
+TEST_F(DataSentakuShareBoxTest, AFreeRowTakesASharedAreaAndGivesItBackByHand) {
   Open("SyoriType=3");
   auto* get = box_->findChild<QToolButton*>("btnKyoyuGet");
   Grid().setCurrentCell(RowWithCode("0001"), 1);
@@ -358,6 +358,18 @@ TEST_F(DataSentakuShareBoxTest, AFreeRowTakesASharedAreaChosenInTheSharedDataSel
   EXPECT_EQ(Cell(row, 0), "9");
   EXPECT_EQ(Cell(row, 2), "翠嶺工業") << "the row takes the area's data set";
   EXPECT_EQ(Key(12), "F12:選択");
+
+  // Given back by hand: asked, sent under its progress window, and no longer taken here.
+  auto* put = box_->findChild<QToolButton*>("btnKyoyuPut");
+  ASSERT_TRUE(put->isEnabled());
+  QTest::mouseClick(put, Qt::LeftButton);
+  ASSERT_EQ(user_.messages.size(), 2u);
+  EXPECT_EQ(user_.messages[1].text, "共有データの保管を行います。よろしいですか？");
+  EXPECT_EQ(QueryText(SysDb(), "SELECT KYOYULOCK FROM DATALIST WHERE REC=9"), "0");
+  EXPECT_FALSE(put->isEnabled());
+  ASSERT_EQ(user_.progress.size(), 2u);
+  EXPECT_EQ(user_.progress[0].caption, "共有データ受信中");
+  EXPECT_EQ(user_.progress[1].caption, "共有データ送信中");
 }
 
 }  // namespace

@@ -137,8 +137,9 @@ TEST(QtUserPortTest, ShowMessage2ShowsTheStructuredBoxAndReturnsTheAgreement) {
   EXPECT_EQ(shownName, "MessageBox2");
 }
 
-// The progress window stands over the parent, with the parent disabled, while the step runs, and
-// is gone with the parent enabled again once it returns, also when the step throws.
+// The progress window stands over the parent, with the parent disabled, while the step runs; it
+// steps aside for a message of the step, and is gone with the parent enabled again once the step
+// returns, also when it throws.
 TEST(QtUserPortTest, RunWithProgressShowsTheProgressWindowWhileTheStepRuns) {
   QMainWindow main;
   main.resize(600, 400);
@@ -152,12 +153,19 @@ TEST(QtUserPortTest, RunWithProgressShowsTheProgressWindowWhileTheStepRuns) {
   };
   for (const bool throws : {false, true}) {
     SCOPED_TRACE(throws ? "throws" : "returns");
-    int shownDuringStep = 0;
+    int shownDuringStep = 0, shownUnderMessage = -1, shownAfterMessage = 0;
     bool parentEnabledDuringStep = true;
     const auto run = [&] {
       port.RunWithProgress("接続中", "会計データに接続中です…", [&] {
         shownDuringStep = progressWindows();
         parentEnabledDuringStep = main.isEnabled();
+        // A message of the step: the progress window steps aside while it shows.
+        testkit::WhenModal([&](QWidget& box) {
+          shownUnderMessage = progressWindows();
+          QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        port.ShowMessage(MessageKind::Warning, "共有データから受信できません。", MessageButtons::Ok);
+        shownAfterMessage = progressWindows();
         if (throws) throw std::runtime_error("lost");
       });
     };
@@ -168,6 +176,8 @@ TEST(QtUserPortTest, RunWithProgressShowsTheProgressWindowWhileTheStepRuns) {
     }
     EXPECT_EQ(shownDuringStep, 1);
     EXPECT_FALSE(parentEnabledDuringStep);
+    EXPECT_EQ(shownUnderMessage, 0);
+    EXPECT_EQ(shownAfterMessage, 1);
     QApplication::processEvents();
     EXPECT_EQ(progressWindows(), 0);
     EXPECT_TRUE(main.isEnabled());

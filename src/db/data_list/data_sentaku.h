@@ -142,6 +142,12 @@ class TDataSentaku {
   bool SharedByHand(int row) const;
   // "共有取得" on a row held on the shared server (true when taken).
   bool ReceiveShare(int row);
+  // Whether "共有保管" acts on the row: with automatic sharing off, on a data set this operator
+  // took from the shared server (standalone).
+  bool MaySendShare(int row) const;
+  // "共有保管": refused when the data set or a member is damaged, otherwise asked and given back
+  // (true when it went back).
+  bool SendShare(int row);
 
   // "共有取得" on a row without a data set: whether a shared area may be assigned to it (told
   // why not), and the assignment of the area chosen in the shared-data selection, after which

@@ -98,17 +98,22 @@ bool TDataSentaku::RefreshList() {
   if (!Confirmed(dm_, "データリストの更新をおこないます。\rよろしいですか？")) return false;
   try {
     if (NetMode() == 0) {
-      for (const TDataSentakuRec& loaded : list_->Rows()) {
-        if (loaded.ENTTEXT.empty() ||
-            !HasFile(loaded.LocalFolder + "/" + dm_.Settings().dataFile))
-          continue;
-        if (!info_->RefreshInfo(loaded.LocalFolder, "")) continue;
-        TDataInfomationRec info;
-        info_->ReadIniSections(loaded.LocalFolder, info);
-        TDataListRec rec = loaded;
-        list_->SetRecordFromInfo(info, rec);
-        list_->UpdateDataListRecord(rec, false);
-      }
+      dm_.User().RunWithProgress("更新中", "データリストの更新中…", [&] {
+        int line = 0;
+        for (const TDataSentakuRec& loaded : list_->Rows()) {
+          ++line;
+          if (loaded.ENTTEXT.empty() ||
+              !HasFile(loaded.LocalFolder + "/" + dm_.Settings().dataFile))
+            continue;
+          dm_.User().SetProgressText("データリスト（" + std::to_string(line) + "行目）の更新中…");
+          if (!info_->RefreshInfo(loaded.LocalFolder, "")) continue;
+          TDataInfomationRec info;
+          info_->ReadIniSections(loaded.LocalFolder, info);
+          TDataListRec rec = loaded;
+          list_->SetRecordFromInfo(info, rec);
+          list_->UpdateDataListRecord(rec, false);
+        }
+      });
     }
   } catch (const std::exception& e) {
     ReportFailure(dm_, e, "TDataSentakuBox.DataListRefresh", "データリストの更新に失敗しました。");
@@ -126,9 +131,45 @@ bool TDataSentaku::ReceiveShare(int row) {
   if (!Confirmed(dm_, "共有データの取得を行います。よろしいですか？")) return false;
   int answer = 0;
   try {
+    dm_.User().RunWithProgress("共有データ受信中", "共有データから受信中…", [&] {
+      TDataSentakuRec rec;
+      if (list_->GetFolderDataListRecord(rows_[row].rec->LocalFolder, rec))
+        answer = list_->ReceiveShareData(rec, false);
+    });
+  } catch (const std::exception& e) {
+    dm_.User().ShowMessage(MessageKind::Warning, e.what(), MessageButtons::Ok);
+  }
+  Load();
+  return answer == 1;
+}
+
+bool TDataSentaku::MaySendShare(int row) const {
+  if (NetMode() != 0 || !IsRow(row) || AutoShare() || rows_[row].child) return false;
+  const TDataListRec& rec = *rows_[row].rec;
+  return rec.NETDRIVE == 1 && rec.KYOYULOCK == 1;
+}
+
+bool TDataSentaku::SendShare(int row) {
+  if (!MaySendShare(row)) return false;
+  int answer = 0;
+  try {
     TDataSentakuRec rec;
-    if (list_->GetFolderDataListRecord(rows_[row].rec->LocalFolder, rec))
-      answer = list_->ReceiveShareData(rec, false);
+    if (!list_->GetFolderDataListRecord(rows_[row].rec->LocalFolder, rec)) return false;
+    // A damaged copy given back would replace the sound one on the shared server.
+    bool sound = dm_.CheckDataBroken(dm_.Sys().HostName, rec.LocalFolder, true, false) != 0;
+    for (const TDataListRec& member : rec.Children)
+      sound = sound && dm_.CheckDataBroken(dm_.Sys().HostName, member.LocalFolder, true, false) != 0;
+    if (!sound) {
+      dm_.User().ShowMessage(
+          MessageKind::Warning,
+          "合算・分散データに破損したデータが存在するため、共有データの保管を中止します。",
+          MessageButtons::Ok);
+      Load();
+      return false;
+    }
+    if (!Confirmed(dm_, "共有データの保管を行います。よろしいですか？")) return false;
+    dm_.User().RunWithProgress("共有データ送信中", "共有データへ送信中…",
+                               [&] { answer = list_->SendShareData(rec, false); });
   } catch (const std::exception& e) {
     dm_.User().ShowMessage(MessageKind::Warning, e.what(), MessageButtons::Ok);
   }

@@ -134,11 +134,10 @@ QWidget* TDataSentakuBox::BuildTopBand() {
   // keeps the conditions its caller gave.
   btnSearch_->setEnabled(false);
   btnSearchCancel_->setEnabled(false);
-  // Giving a data set back to the shared server is the accounting product's data management.
-  btnKyoyuPut_->setEnabled(false);
   btnDataInfo_->setToolTip(QStringLiteral("選択したデータの詳細情報を表示します。"));
   btnListUpdate_->setToolTip(QStringLiteral("データリストを最新の情報に更新します。"));
   btnKyoyuGet_->setToolTip(QStringLiteral("共有サーバーに保管されたデータを取得します。"));
+  btnKyoyuPut_->setToolTip(QStringLiteral("取得したデータを共有サーバーに保管します。"));
   for (QToolButton* b :
        {btnKyoyuGet_, btnKyoyuPut_, btnSearchCancel_, btnSearch_, btnDataInfo_, btnListUpdate_})
     layout->addWidget(b);
@@ -198,6 +197,11 @@ void TDataSentakuBox::BuildWindow() {
     FillGrid(row);
   });
   connect(btnKyoyuGet_, &QToolButton::clicked, this, [this] { GetSharedData(); });
+  connect(btnKyoyuPut_, &QToolButton::clicked, this, [this] {
+    const int row = CurrentRow();
+    model_->SendShare(row);
+    FillGrid(row);
+  });
   connect(cboxAutoKyoyu_, &QCheckBox::clicked, this, [this](bool on) {
     model_->SetAutoShare(on);
     grid_->setFocus();
@@ -281,6 +285,7 @@ void TDataSentakuBox::ShowKeys() {
   for (int key = 1; key <= 8; ++key) keys_->SetCaption(key, QString());
   keys_->SetCaption(12, ProductText(model_->F12Caption(CurrentRow())));
   btnKyoyuGet_->setEnabled(model_->SharedByHand(CurrentRow()));
+  btnKyoyuPut_->setEnabled(model_->MaySendShare(CurrentRow()));
 }
 
 void TDataSentakuBox::OnKey(int key) {

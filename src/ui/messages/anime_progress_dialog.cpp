@@ -142,10 +142,30 @@ void TxAnimeProgressDialog::Close() {
   cursorShown_ = false;
   delete window_.data();
   window_ = nullptr;
+  suspended_ = false;
   movie_ = nullptr;
   label_ = nullptr;
   owner_ = nullptr;
   if (OnClose) OnClose();
+}
+
+void TxAnimeProgressDialog::Suspend() {
+  if (window_ == nullptr || suspended_) return;
+  suspended_ = true;
+  window_->hide();
+  if (owner_ != nullptr) owner_->setEnabled(ownerWasEnabled_);
+  if (cursorShown_) QApplication::restoreOverrideCursor();
+  cursorShown_ = false;
+}
+
+void TxAnimeProgressDialog::Resume() {
+  if (window_ == nullptr || !suspended_) return;
+  suspended_ = false;
+  if (owner_ != nullptr) owner_->setEnabled(false);
+  window_->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  cursorShown_ = true;
+  LetEventsThrough(QEventLoop::ExcludeUserInputEvents, 1);
 }
 
 void TxAnimeProgressDialog::SetAnimeActive(bool active) {

@@ -45,6 +45,10 @@ class TxAnimeProgressDialog final : public QObject {
   void Execute(QWidget* owner);
   // Hides and frees the window, gives the owner and the cursor back. Also on destruction.
   void Close();
+  // Steps aside for a message the step has to show: the window hidden, the owner and the cursor
+  // given back; Resume shows it again as it was.
+  void Suspend();
+  void Resume();
 
   void SetAnimeActive(bool active);
   bool AnimeActive() const;
@@ -75,6 +79,7 @@ class TxAnimeProgressDialog final : public QObject {
   QPointer<QWidget> owner_;
   bool ownerWasEnabled_ = true;
   bool cursorShown_ = false;
+  bool suspended_ = false;
   QLabel* label_ = nullptr;
   QMovie* movie_ = nullptr;
 };

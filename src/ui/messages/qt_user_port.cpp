@@ -63,6 +63,22 @@ QString BoxText(std::string_view text) {
   return shown;
 }
 
+// A message shown during a step with a progress window: the window steps aside while it shows.
+class ProgressAside {
+ public:
+  explicit ProgressAside(TxAnimeProgressDialog* progress) : progress_(progress) {
+    if (progress_ != nullptr) progress_->Suspend();
+  }
+  ~ProgressAside() {
+    if (progress_ != nullptr) progress_->Resume();
+  }
+  ProgressAside(const ProgressAside&) = delete;
+  ProgressAside& operator=(const ProgressAside&) = delete;
+
+ private:
+  TxAnimeProgressDialog* progress_;
+};
+
 MessageAnswer AnswerOf(int clicked) {
   switch (clicked) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -87,6 +103,7 @@ MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
   // A run that is being stopped by a signal shows no window: its messages go to standard
   // error, and every question takes the answer that changes nothing.
   if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage(kind, text, buttons);
+  const ProgressAside aside(progress_);
   const KindFace face = FaceOf(kind);
   QMessageBox box(face.icon, QString::fromUtf8(Msg2KindCaption(face.captionKind)),
                   BoxText(text), ButtonsOf(buttons), Owner());
@@ -100,11 +117,13 @@ MessageAnswer TQtUserPort::ShowMessage(MessageKind kind, std::string_view text,
 
 MessageAnswer TQtUserPort::ShowMessageBox(const TMessageBoxParams& box) {
   if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessageBox(box);
+  const ProgressAside aside(progress_);
   return TMessageBox::Show(box, Owner());
 }
 
 int TQtUserPort::ShowMessage2(TMessage2InfoRec& rec) {
   if (app::InterruptRequested()) return app::TStderrUserPort(std::cerr).ShowMessage2(rec);
+  const ProgressAside aside(progress_);
   return TMessageBox2::Execute(rec, Owner());
 }
 
@@ -116,8 +135,24 @@ void TQtUserPort::RunWithProgress(std::string_view caption, std::string_view tex
   progress.SetInfoLabel(std::string(text));
   progress.SetAviFile(ProgressAnimationPath());
   progress.SetCancelBtnShow(false);
+  // Nested steps show their own window; the outer one comes back when they end.
+  TxAnimeProgressDialog* const outer = progress_;
+  if (outer != nullptr) outer->Suspend();
   progress.Execute(Owner());
+  progress_ = &progress;
+  struct Restore {
+    TQtUserPort& port;
+    TxAnimeProgressDialog* outer;
+    ~Restore() {
+      port.progress_ = outer;
+      if (outer != nullptr) outer->Resume();
+    }
+  } restore{*this, outer};
   step();
+}
+
+void TQtUserPort::SetProgressText(std::string_view text) {
+  if (progress_ != nullptr) progress_->SetInfoLabel(std::string(text));
 }
 
 }  // namespace suirei::ui

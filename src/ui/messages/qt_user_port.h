@@ -11,6 +11,8 @@
 
 namespace suirei::ui {
 
+class TxAnimeProgressDialog;
+
 class TQtUserPort final : public UserPort {
  public:
   explicit TQtUserPort(QWidget* parent = nullptr);
@@ -23,12 +25,15 @@ class TQtUserPort final : public UserPort {
   int ShowMessage2(TMessage2InfoRec& rec) override;
   void RunWithProgress(std::string_view caption, std::string_view text,
                        const std::function<void()>& step) override;
+  void SetProgressText(std::string_view text) override;
 
  private:
   QWidget* Owner() const;
 
   // Guarded: a window closed before the port must not leave a dangling owner behind.
   QPointer<QWidget> parent_;
+  // The progress window of the step that runs; it steps aside for every message of the step.
+  TxAnimeProgressDialog* progress_ = nullptr;
 };
 
 }  // namespace suirei::ui

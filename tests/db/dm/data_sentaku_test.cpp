@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -364,6 +365,9 @@ TEST_F(DataSentakuCoreTest, TheRefreshAsksFirstThenRewritesTheRowsFromTheirDataS
   EXPECT_EQ(QueryText(SysDb(), "SELECT SHOUGOU||'/'||NENDO FROM DATALIST WHERE REC=1"),
             "翠嶺工業株式会社/25");
   EXPECT_EQ(selection->Rows()[RowOf(*selection, "1")].rec->NENDO, 25);
+  ASSERT_EQ(user_.progress.size(), 1u) << "the refused refresh shows no progress";
+  EXPECT_EQ(user_.progress[0].caption, "更新中");
+  EXPECT_THAT(user_.progressTexts, Contains("データリスト（1行目）の更新中…"));
 }
 
 TEST_F(DataSentakuCoreTest, InClientServerOperationTheListsLockDecidesAndTheLockCellTogglesIt) {
