@@ -161,8 +161,10 @@ bool TServerSentaku::Paste(const std::string& target, bool damaged) {
   info.SetStatus(target, kStatusPasting);
   try {
     // Over a damaged data set only its database is replaced; its information file stays.
-    CopyDataSetFiles(ToNativeSeparators(copySource_), ToNativeSeparators(target),
-                     dm_.Settings().dataFile, damaged);
+    dm_.User().RunWithProgress("コピー中", "データのコピー中…", [&] {
+      CopyDataSetFiles(ToNativeSeparators(copySource_), ToNativeSeparators(target),
+                       dm_.Settings().dataFile, damaged);
+    });
   } catch (const std::system_error& error) {
     info.SetStatus(target, kStatusFree);
     dm_.User().ShowMessage(MessageKind::Error,

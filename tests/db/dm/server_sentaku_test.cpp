@@ -249,6 +249,8 @@ TEST_F(ServerSentakuTest, ADataSetIsCopiedIntoAnotherAreaAfterItsChecks) {
   box.CopyOrPaste(0);
   const std::optional<int> focused = box.CopyOrPaste(1);
   EXPECT_THAT(user_.messages, IsEmpty());
+  ASSERT_EQ(user_.progress.size(), 1u);
+  EXPECT_EQ(user_.progress[0].caption, "コピー中");
   EXPECT_EQ(testkit::ReadFileBytes(Area("sv0002") / "ldacc.fdb"), source);
   EXPECT_EQ(InfoOf(Area("sv0002"), "DATALISTNAME"), box.CopyName());
   EXPECT_EQ(InfoOf(Area("sv0002"), "STATUS"), "1");
