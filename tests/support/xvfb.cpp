@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -36,7 +37,8 @@ fs::path NewLogFile() {
 }
 
 // Runs in the forked child: only calls that are safe there, everything prepared before the fork.
-[[noreturn]] void ExecServer(int displayFd, const char* displayFdText, const char* log) {
+[[noreturn]] void ExecServer(int displayFd, const char* displayFdText, const char* log,
+                             const char* screen) {
   // Should the test program die without its destructors, the server goes with it.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   const int logFd = open(log, O_WRONLY | O_TRUNC);
@@ -47,8 +49,8 @@ fs::path NewLogFile() {
   fcntl(displayFd, F_SETFD, 0);
   // -noreset: the server would otherwise reset whenever its last client leaves, refusing the
   // clients that arrive meanwhile.
-  execlp("Xvfb", "Xvfb", "-displayfd", displayFdText, "-screen", "0", "1280x1024x24", "-nolisten",
-         "tcp", "-noreset", static_cast<char*>(nullptr));
+  execlp("Xvfb", "Xvfb", "-displayfd", displayFdText, "-screen", "0", screen, "-nolisten", "tcp",
+         "-noreset", static_cast<char*>(nullptr));
   constexpr char kNoServer[] =
       "cannot run Xvfb: is the package xvfb installed (scripts/bootstrap)?\n";
   [[maybe_unused]] const auto written = write(STDERR_FILENO, kNoServer, sizeof kNoServer - 1);
@@ -102,8 +104,11 @@ Xvfb::Xvfb() : log_(NewLogFile()) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("Xvfb: pipe failed");
   const std::string displayFdText = std::to_string(ends[1]);
+  // SUIREI_TEST_SCREEN ("2800x2000x24") gives room to a run at 200 % (QT_SCALE_FACTOR=2).
+  const char* wanted = std::getenv("SUIREI_TEST_SCREEN");
+  const std::string screen = wanted != nullptr && *wanted != '\0' ? wanted : "1280x1024x24";
   pid_ = fork();
-  if (pid_ == 0) ExecServer(ends[1], displayFdText.c_str(), log_.c_str());
+  if (pid_ == 0) ExecServer(ends[1], displayFdText.c_str(), log_.c_str(), screen.c_str());
   close(ends[1]);
   const std::string number = pid_ > 0 ? ReadDisplayNumber(ends[0]) : std::string();
   close(ends[0]);

@@ -144,7 +144,9 @@ class KikanPanelTest : public ::testing::Test {
   // A pixel of the cell as drawn on screen, in its corner where no text is.
   QColor DrawnCell(int cell) const {
     const QPoint corner = Cell(cell).geometry().topLeft() + QPoint(1, 1);
-    return panel_->grab().toImage().pixelColor(corner);
+    // The grab holds device pixels: at a scale of 200 % two for every pixel of the layout.
+    const QImage image = panel_->grab().toImage();
+    return image.pixelColor(corner * image.devicePixelRatio());
   }
 
   QDialog form_;
@@ -512,13 +514,17 @@ TEST_F(KikanPanelTest, TheFocusedControlHasAGreyBackground) {
   panel_->SetStno(3);
   panel_->SetEdno(3);
   const QPoint margin(At(0).x(), 2);  // between the bevel and the cells
+  const auto marginColour = [&] {
+    const QImage image = panel_->grab().toImage();
+    return image.pixelColor(margin * image.devicePixelRatio());
+  };
   before_->setFocus();
-  EXPECT_EQ(panel_->grab().toImage().pixelColor(margin), ButtonFace());
+  EXPECT_EQ(marginColour(), ButtonFace());
   FocusPanel();
-  EXPECT_EQ(panel_->grab().toImage().pixelColor(margin), kGrey);
+  EXPECT_EQ(marginColour(), kGrey);
   testkit::SaveScreenshot(*panel_, "kikan_focused");
   before_->setFocus();
-  EXPECT_EQ(panel_->grab().toImage().pixelColor(margin), ButtonFace());
+  EXPECT_EQ(marginColour(), ButtonFace());
 }
 
 // The ink of every label stays inside its 15 x 16 cell at the design size, is big enough to
@@ -530,8 +536,14 @@ TEST_F(KikanPanelTest, CellTextsFitTheirCellsAtTheDesignSize) {
   EXPECT_EQ(Cell(0).width(), 15);
   EXPECT_EQ(Cell(0).height(), 16);
   const QImage image = panel_->grab().toImage();
-  auto inkOf = [&](int i) {
+  // In device pixels: at a scale of 200 % everything below counts twice as many.
+  const int scale = static_cast<int>(image.devicePixelRatio());
+  const auto deviceCell = [&](int i) {
     const QRect cell = Cell(i).geometry();
+    return QRect(cell.topLeft() * scale, cell.size() * scale);
+  };
+  auto inkOf = [&](int i) {
+    const QRect cell = deviceCell(i);
     QRect ink;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
       for (int x = cell.left(); x <= cell.right(); ++x)
@@ -540,7 +552,7 @@ TEST_F(KikanPanelTest, CellTextsFitTheirCellsAtTheDesignSize) {
   };
   for (const int i : {8, 9, 10, 11, 15}) {
     SCOPED_TRACE(Cell(i).text().toStdString());
-    const QRect cell = Cell(i).geometry();
+    const QRect cell = deviceCell(i);
     const QRect ink = inkOf(i);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.left(), cell.left());
@@ -548,13 +560,13 @@ TEST_F(KikanPanelTest, CellTextsFitTheirCellsAtTheDesignSize) {
     EXPECT_GT(ink.top(), cell.top());
     EXPECT_LT(ink.bottom(), cell.bottom());
     if (i != 11) {
-      EXPECT_GE(ink.height(), 8);  // digits and the kanji, not the dot
+      EXPECT_GE(ink.height(), 8 * scale);  // digits and the kanji, not the dot
     }
   }
   // Three clear columns between neighbours; the form's 12-pixel size leaves "10 11 12" run
   // together as one number.
-  EXPECT_GE(inkOf(9).left() - inkOf(8).right(), 4);
-  EXPECT_GE(inkOf(10).left() - inkOf(9).right(), 4);
+  EXPECT_GE(inkOf(9).left() - inkOf(8).right(), 4 * scale);
+  EXPECT_GE(inkOf(10).left() - inkOf(9).right(), 4 * scale);
 }
 
 TEST(KikanPanelLayout, ResizingSnapsTheWidthToWholeCells) {
