@@ -96,7 +96,46 @@ bool TServerSentaku::Load(bool rebuild) {
     if (!list_.ServerExecute(false, list_.ServerPath, sortKind, descending_)) return false;
   }
   CompareWithFolders();
+  ApplySearch();
   return true;
+}
+
+bool TServerSearch::Active() const { return !(*this == TServerSearch{}); }
+
+bool MatchesSearch(const TDataListRec& rec, const TServerSearch& search) {
+  if (!search.Active()) return true;
+  if (rec.ENTTEXT.empty() || IsPlaceholderName(rec.ENTTEXT)) return false;
+  if (search.Year != 0) {
+    if (IsZeroDate(rec.KISHU) || IsZeroDate(rec.KIMATU)) return false;
+    using namespace std::chrono;
+    const unsigned first = search.Month != 0 ? static_cast<unsigned>(search.Month) : 1;
+    const unsigned last = search.Month != 0 ? static_cast<unsigned>(search.Month) : 12;
+    const Date from{year{search.Year}, month{first}, day{1}};
+    const Date to{year_month_day_last{year{search.Year}, month_day_last{month{last}}}};
+    if (sys_days(to) < sys_days(rec.KISHU) || sys_days(rec.KIMATU) < sys_days(from)) return false;
+  }
+  if (!search.NamePart.empty() && rec.ENTTEXT.find(search.NamePart) == std::string::npos)
+    return false;
+  if (search.DataType != 0 && rec.DATATYPE != search.DataType) return false;
+  if (!search.Version.empty() && DataVersionText(rec).rfind(search.Version, 0) != 0) return false;
+  if (!search.CodePrefix.empty() &&
+      UpperAscii(rec.DATACODE).rfind(UpperAscii(search.CodePrefix), 0) != 0)
+    return false;
+  return true;
+}
+
+// Areas whose data set does not meet the search leave the grid with their members.
+void TServerSentaku::ApplySearch() {
+  if (!search_.Active()) return;
+  std::vector<TServerSentakuRow> shown;
+  for (const TServerSentakuRow& row : rows_)
+    if (MatchesSearch(areas_[static_cast<std::size_t>(row.area)], search_)) shown.push_back(row);
+  rows_ = std::move(shown);
+}
+
+void TServerSentaku::SetSearch(const TServerSearch& search) {
+  search_ = search;
+  Load(false);
 }
 
 // Each row as its folder holds it now: a folder with the data set gives its information, a
@@ -298,13 +337,14 @@ bool TServerSentaku::DeleteArea(int row) {
   return deleted;
 }
 
-bool TServerSentaku::UpdateList(bool searchActive, const TLongStep& underProgress) {
+bool TServerSentaku::UpdateList(const TLongStep& underProgress) {
   std::string question = "データリストの更新をおこないます。";
-  if (searchActive) question += "検索実行中のため検索は解除されます。";
+  if (search_.Active()) question += "検索実行中のため検索は解除されます。";
   question += "\rよろしいですか？";
   if (dm_.User().ShowMessage(MessageKind::Confirmation, question, MessageButtons::YesNo) !=
       MessageAnswer::Yes)
     return false;
+  search_ = {};
   bool loaded = false;
   const auto rebuild = [&] { loaded = Load(true); };
   if (underProgress)

@@ -31,6 +31,31 @@ struct TServerSentakuRow {
   bool inUse() const { return state == 2; }
 };
 
+// The search conditions of the shared-data selection ("検索"): an area is listed when its data
+// set meets every condition given; 0 and "" give none. A search lists data sets only, so free
+// areas drop out while it is active.
+struct TServerSearch {
+  int Year = 0;  // with Month: the fiscal period holds that month (Month 0: any month of it)
+  int Month = 0;
+  std::string NamePart;    // occurs in the name
+  int DataType = 0;        // 1 法人, 2 個人, 3 医療法人
+  std::string Version;     // the data version starts with it ("8", "8.1")
+  std::string CodePrefix;  // the code starts with it, letters regardless of case
+  bool Active() const;
+  bool operator==(const TServerSearch&) const = default;
+};
+
+// Whether the area's data set meets the conditions.
+bool MatchesSearch(const TDataListRec& rec, const TServerSearch& search);
+
+// What the data selection keeps for the shared-data selection between its openings: the drive
+// used last, the automatic list update and the search.
+struct TServerSentakuKept {
+  std::optional<char> lastDrive;
+  bool autoUpdate = false;
+  TServerSearch search;
+};
+
 // What the function keys do on a row ("" where the key does nothing).
 struct TServerSentakuKeys {
   std::string F2;   // "F2:コピー", "F2:貼り付け" or ""
@@ -96,11 +121,15 @@ class TServerSentaku {
   // the area stays as a free area; the list is rebuilt. False when nothing was deleted.
   bool DeleteArea(int row);
 
-  // The update button: asks first (telling that a search is lifted), then rebuilds the list
-  // from the folders, through `underProgress` when given (the window shows its progress).
-  // False when the user declined or the list could not be read.
+  // The search ("検索" sets it, "検索解除" sets the empty one); the list is shown again.
+  void SetSearch(const TServerSearch& search);
+  const TServerSearch& Search() const { return search_; }
+
+  // The update button: asks first (telling that a search is lifted), then lifts the search and
+  // rebuilds the list from the folders, through `underProgress` when given (the window shows
+  // its progress). False when the user declined or the list could not be read.
   using TLongStep = std::function<void(const std::function<void()>&)>;
-  bool UpdateList(bool searchActive, const TLongStep& underProgress = {});
+  bool UpdateList(const TLongStep& underProgress = {});
 
   // F8: whether there is a list to print; an empty one is told.
   bool CanPrint();
@@ -127,6 +156,7 @@ class TServerSentaku {
 
  private:
   void CompareWithFolders();
+  void ApplySearch();
   bool DeleteDataSetFiles(const std::string& folder);
   bool TargetAgreed(const std::string& target, bool damaged);
   bool Paste(const std::string& target, bool damaged);
@@ -140,6 +170,7 @@ class TServerSentaku {
   int drive_ = 0;
   int sortColumn_ = 5;
   bool descending_ = false;
+  TServerSearch search_;
   std::vector<TServerSentakuRow> rows_;
   std::string copySource_;  // folder of the pending copy's source
   std::string copyName_;

@@ -157,7 +157,7 @@ void TServerSentakuBox::BuildWindow() {
       progress.Execute(this);
       rebuild();
     };
-    if (model_->UpdateList(false, underProgress)) FillGrid();
+    if (model_->UpdateList(underProgress)) FillGrid();
   });
 }
 

@@ -208,17 +208,54 @@ TEST_F(ServerSentakuTest, DeletingAnAreaTakesOnlyItsDataSetsAfterTheAgreement) {
   EXPECT_TRUE(fs::is_directory(Area("sv0004")));
 }
 
+// A search lists the data sets that meet every condition given, members below their area; free
+// areas drop out while it is active, and the empty search lists everything again.
+TEST_F(ServerSentakuTest, ASearchListsTheDataSetsThatMeetEveryCondition) {
+  SetInfo("sv0003", "DATAINFO", "CODE", "1203");
+  SetInfo("sv0003", "DATAINFO", "DATALISTNAME", "翠嶺医療会");
+  TServerSentaku box(*dm_, "ledorazaimu");
+  ASSERT_TRUE(box.Prepare(std::nullopt, true));
+  const std::vector<std::string> everything = Shown(box);
+  ASSERT_EQ(everything.size(), 5u);
+  const std::vector<std::string> allData = {"sv0001:named", "sv0003:named", "sv0004:named",
+                                            "-sv0004/0001:named"};
+  struct Case {
+    const char* name;
+    TServerSearch search;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"code prefix, any case", {.CodePrefix = "12"}, {"sv0003:named"}},
+      {"name part", {.NamePart = "医療"}, {"sv0003:named"}},
+      {"a month inside the fiscal year", {.Year = 2025, .Month = 3}, allData},
+      {"a month before it", {.Year = 2024, .Month = 3}, {}},
+      {"a year it touches", {.Year = 2024}, allData},
+      {"data type", {.DataType = 2}, {}},
+      {"version", {.Version = "8.0"}, allData},
+      {"two conditions", {.NamePart = "医療", .Version = "7"}, {}},
+      {"none", {}, everything},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.SetSearch(c.search);
+    EXPECT_EQ(Shown(box), c.shown);
+  }
+}
+
 TEST_F(ServerSentakuTest, TheListIsRebuiltOnlyWhenTheUserAgrees) {
   TServerSentaku box(*dm_, "ledorazaimu");
   ASSERT_TRUE(box.Prepare(std::nullopt, false));
   fs::create_directories(Area("sv0009"));
+  TServerSearch search;
+  search.CodePrefix = "x";
+  box.SetSearch(search);
   user_.answers = {MessageAnswer::No};
-  EXPECT_FALSE(box.UpdateList(true));
-  EXPECT_EQ(Shown(box).size(), 5u);
+  EXPECT_FALSE(box.UpdateList());
+  EXPECT_TRUE(box.Search().Active()) << "declined: the search stays";
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].text,
             "データリストの更新をおこないます。検索実行中のため検索は解除されます。\rよろしいですか？");
-  EXPECT_TRUE(box.UpdateList(false));
+  EXPECT_TRUE(box.UpdateList());
+  EXPECT_FALSE(box.Search().Active());
   EXPECT_EQ(Shown(box).back(), "sv0009:free");
 }
 
