@@ -1,6 +1,6 @@
 // The dialog "共有データの選択" as a user works it: the grid of a shared area, sorting by a header
 // click, the keys that follow the row, choosing with Enter, the code typed into the grid, a new
-// area through the input dialog, and Esc that first drops a pending copy.
+// area through the input dialog, the search, and Esc that first drops a pending copy.
 #include "ui/dialogs/server_sentaku_box.h"
 
 #include <gmock/gmock.h>
@@ -13,13 +13,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextDocument>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "db/shared_data/server_sentaku.h"
+#include "modal_driver.h"
 #include "shared_area_fixture.h"
 #include "support/screenshot.h"
 
@@ -35,7 +38,7 @@ class ServerSentakuBoxTest : public SharedAreaTest {
     box_ = std::make_unique<ui::TServerSentakuBox>(*dm_, "ledorazaimu");
   }
   void Open() {
-    box_->Prepare(std::nullopt, false);
+    ASSERT_TRUE(box_->Prepare());
     box_->show();
     QApplication::processEvents();
   }
@@ -129,6 +132,37 @@ TEST_F(ServerSentakuBoxTest, EscFirstDropsAPendingCopyThenCloses) {
   EXPECT_EQ(box_->result(), QDialog::Rejected);
 }
 
+// 検索 asks for the conditions and lists what meets them; 検索解除 lists everything again; the next
+// opening starts unfiltered, its search dialog proposing the conditions given last.
+TEST_F(ServerSentakuBoxTest, TheSearchFiltersTheListUntilItIsLifted) {
+  Open();
+  auto* search = box_->findChild<QAbstractButton*>("btnSearch");
+  auto* lift = box_->findChild<QAbstractButton*>("btnSearchCancel");
+  ASSERT_TRUE(search->isEnabled());
+  EXPECT_FALSE(lift->isEnabled());
+  testkit::RunModal([&] { QTest::mouseClick(search, Qt::LeftButton); return 0; },
+                    [&](QWidget& conditions) {
+                      EXPECT_EQ(conditions.windowTitle(), "データの検索");
+                      QTest::keyClicks(conditions.findChild<QLineEdit*>("edtCode"), "0001");
+                      conditions.findChild<QSpinBox*>("edtYear")->setValue(2024);
+                      conditions.findChild<QComboBox*>("cmbMonth")->setCurrentIndex(3);
+                      testkit::SaveScreenshot(conditions, "data_list_kensaku_box");
+                      QTest::mouseClick(conditions.findChild<QPushButton*>("btnOK"),
+                                        Qt::LeftButton);
+                    });
+  EXPECT_EQ(Grid().rowCount(), 0) << "no fiscal year of the areas holds March 2024";
+  EXPECT_TRUE(lift->isEnabled());
+  QTest::mouseClick(lift, Qt::LeftButton);
+  EXPECT_EQ(Grid().rowCount(), 5);
+  EXPECT_FALSE(lift->isEnabled());
+
+  const db::TServerSentakuKept kept = box_->Kept();
+  EXPECT_EQ(kept.search.CodePrefix, "0001");
+  EXPECT_EQ(kept.search.Month, 3);
+  ASSERT_TRUE(box_->Prepare(kept));
+  EXPECT_EQ(Grid().rowCount(), 5) << "each opening starts without a search";
+}
+
 TEST_F(ServerSentakuBoxTest, TheUpdateButtonRebuildsTheListOnConsent) {
   Open();
   std::filesystem::create_directories(Area("sv0009"));
@@ -140,6 +174,8 @@ TEST_F(ServerSentakuBoxTest, TheUpdateButtonRebuildsTheListOnConsent) {
   ASSERT_EQ(Grid().rowCount(), 6);
   EXPECT_THAT(Cell(5, 5).toStdString(), HasSubstr("sv0009"));
   EXPECT_TRUE(box_->isEnabled()) << "given back after the progress window";
+  ASSERT_EQ(user_.progress.size(), 1u);
+  EXPECT_EQ(user_.progress[0].caption, "更新中");
 }
 
 TEST_F(ServerSentakuBoxTest, TheListPrintsAsTheGridShowsIt) {

@@ -50,6 +50,7 @@ TServerSentaku::TServerSentaku(TDM& dm, std::string shareDir)
 }
 
 bool TServerSentaku::Prepare(std::optional<char> lastDrive, bool autoUpdate) {
+  search_ = {};
   drives_.clear();
   drive_ = 0;
   for (const platform::NetworkDrive& drive : platform::DrivesWithSharedDataArea(shareDir_)) {
@@ -337,7 +338,7 @@ bool TServerSentaku::DeleteArea(int row) {
   return deleted;
 }
 
-bool TServerSentaku::UpdateList(const TLongStep& underProgress) {
+bool TServerSentaku::UpdateList() {
   std::string question = "データリストの更新をおこないます。";
   if (search_.Active()) question += "検索実行中のため検索は解除されます。";
   question += "\rよろしいですか？";
@@ -346,11 +347,8 @@ bool TServerSentaku::UpdateList(const TLongStep& underProgress) {
     return false;
   search_ = {};
   bool loaded = false;
-  const auto rebuild = [&] { loaded = Load(true); };
-  if (underProgress)
-    underProgress(rebuild);
-  else
-    rebuild();
+  // The rebuild cannot stop half way: a list half rebuilt would be worse than waiting.
+  dm_.User().RunWithProgress("更新中", "データリストの更新中…", [&] { loaded = Load(true); });
   return loaded;
 }
 

@@ -6,7 +6,6 @@
 // dialog shows these rows and calls these operations; every message goes through the module's
 // user port.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +71,8 @@ class TServerSentaku {
   // `shareDir`: ShareDir of AppInfo.ini.
   TServerSentaku(TDM& dm, std::string shareDir);
 
-  // The drive list and the list of the drive used last (its letter, or the first drive).
+  // Each opening: no search, the drive list and the list of the drive used last (its letter,
+  // or the first drive).
   // With automatic update, or when the loaded list is empty, the list is rebuilt from the
   // folders. Answers false when the list could not be read (reported).
   bool Prepare(std::optional<char> lastDrive, bool autoUpdate);
@@ -126,10 +126,9 @@ class TServerSentaku {
   const TServerSearch& Search() const { return search_; }
 
   // The update button: asks first (telling that a search is lifted), then lifts the search and
-  // rebuilds the list from the folders, through `underProgress` when given (the window shows
-  // its progress). False when the user declined or the list could not be read.
-  using TLongStep = std::function<void(const std::function<void()>&)>;
-  bool UpdateList(const TLongStep& underProgress = {});
+  // rebuilds the list from the folders under the progress window "更新中". False when the user
+  // declined or the list could not be read.
+  bool UpdateList();
 
   // F8: whether there is a list to print; an empty one is told.
   bool CanPrint();

@@ -324,7 +324,10 @@ void TDataSentakuBox::GetSharedData() {
   }
   if (!model_->MayAssignSharedArea(row)) return;
   TServerSentakuBox servers(dm_, shareDir_, this);
-  if (!servers.Prepare(std::nullopt, false) || servers.exec() != QDialog::Accepted) return;
+  if (!servers.Prepare(serverKept_)) return;
+  const bool chosen = servers.exec() == QDialog::Accepted;
+  serverKept_ = servers.Kept();
+  if (!chosen) return;
   model_->AssignSharedArea(row, servers.ChosenFolder(), servers.ChosenName());
   FillGrid(row);
 }
@@ -367,8 +370,16 @@ TDataSentakuColors DataSentakuColors(const std::optional<std::array<int, 3>>& se
 
 int RunDataSentakuModule(db::TDM& dm, int dataListCnt, const std::string& shareDir,
                          const std::string& lines, const TDataSentakuColors& colors,
-                         QWidget* parent) {
+                         db::TServerSentakuKept* serverKept, QWidget* parent) {
   TDataSentakuBox box(dm, dataListCnt, shareDir, colors, parent);
+  if (serverKept != nullptr) box.SetServerKept(*serverKept);
+  struct KeepOnReturn {
+    const TDataSentakuBox& box;
+    db::TServerSentakuKept* kept;
+    ~KeepOnReturn() {
+      if (kept != nullptr) *kept = box.ServerKept();
+    }
+  } keep{box, serverKept};
   try {
     box.SetParameters(lines);
   } catch (const std::exception& error) {

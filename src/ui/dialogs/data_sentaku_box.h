@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "db/shared_data/server_sentaku.h"
 #include "ui/widgets/selection_dialog.h"
 
 class QCheckBox;
@@ -55,6 +56,10 @@ class TDataSentakuBox : public TSelectionDialog {
 
   db::TDataSentaku& Model() { return *model_; }
 
+  // What the shared-data selection opened from here keeps between its openings.
+  void SetServerKept(const db::TServerSentakuKept& kept) { serverKept_ = kept; }
+  const db::TServerSentakuKept& ServerKept() const { return serverKept_; }
+
  protected:
   void done(int result) override;
   void reject() override;
@@ -87,13 +92,16 @@ class TDataSentakuBox : public TSelectionDialog {
   QCheckBox* cboxAutoKyoyu_ = nullptr;
   QWidget* placePanel_ = nullptr;
   bool closing_ = false;
+  db::TServerSentakuKept serverKept_;
 };
 
 // The processing module "RkDataSenkaku" as the module start runs it modally: the caller's lines,
 // then the window. 1 selected, 2 cancelled, -1 when the lines were refused or the window could
 // not be prepared (both told).
+// `serverKept`: what the shared-data selection keeps between openings (the caller holds it for
+// the program's run); nullptr keeps nothing.
 int RunDataSentakuModule(db::TDM& dm, int dataListCnt, const std::string& shareDir,
                          const std::string& lines, const TDataSentakuColors& colors = {},
-                         QWidget* parent = nullptr);
+                         db::TServerSentakuKept* serverKept = nullptr, QWidget* parent = nullptr);
 
 }  // namespace suirei::ui

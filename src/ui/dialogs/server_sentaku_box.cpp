@@ -21,7 +21,7 @@
 #include "db/data_list/data_sentaku_rows.h"
 #include "db/shared_data/server_sentaku.h"
 #include "ui/base/product_text.h"
-#include "ui/messages/anime_progress_dialog.h"
+#include "ui/dialogs/data_list_kensaku_box.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/incremental_search.h"
 #include "ui/widgets/selection_grid.h"
@@ -105,8 +105,9 @@ QWidget* TServerSentakuBox::BuildTopBand() {
   btnDataInfo_ = SpeedButton("btnDataInfo", "情報", band);
   btnListUpdate_ = SpeedButton("btnListUpdate", "更新", band);
   btnSearchCancel_->setEnabled(false);
-  // The search conditions and the data details come with the data selection's own dialogs.
-  btnSearch_->setEnabled(false);
+  btnSearch_->setToolTip(QStringLiteral("条件に合うデータだけを表示します。"));
+  btnSearchCancel_->setToolTip(QStringLiteral("検索を解除してすべてのデータを表示します。"));
+  // The data details of a shared area come with the accounting product's data management.
   btnDataInfo_->setEnabled(false);
   btnMount_->setToolTip(QStringLiteral("ネットワークドライブの割り当て方法を表示します。"));
   btnListUpdate_->setToolTip(QStringLiteral("共有データリストを再作成します。"));
@@ -147,25 +148,21 @@ void TServerSentakuBox::BuildWindow() {
   });
   connect(btnMount_, &QToolButton::clicked, this, [this] { model_->TellHowSharesAreMounted(); });
   connect(btnListUpdate_, &QToolButton::clicked, this, [this] {
-    const auto underProgress = [this](const std::function<void()>& rebuild) {
-      TxAnimeProgressDialog progress;
-      progress.SetCaption("更新中");
-      progress.SetInfoLabel("データリストの更新中…");
-      progress.SetAviFile(ProgressAnimationPath());
-      // The rebuild cannot stop half way: a list half rebuilt would be worse than waiting.
-      progress.SetCancelBtnShow(false);
-      progress.Execute(this);
-      rebuild();
-    };
-    if (model_->UpdateList(underProgress)) FillGrid();
+    if (model_->UpdateList()) FillGrid();
+  });
+  connect(btnSearch_, &QToolButton::clicked, this, [this] { Search(); });
+  connect(btnSearchCancel_, &QToolButton::clicked, this, [this] {
+    model_->SetSearch({});
+    FillGrid();
   });
 }
 
-bool TServerSentakuBox::Prepare(std::optional<char> lastDrive, bool autoUpdate) {
+bool TServerSentakuBox::Prepare(const db::TServerSentakuKept& kept) {
   try {
     filling_ = true;
-    cboxDataListUpdate_->setChecked(autoUpdate);
-    model_->Prepare(lastDrive, autoUpdate);
+    lastConditions_ = kept.search;
+    cboxDataListUpdate_->setChecked(kept.autoUpdate);
+    model_->Prepare(kept.lastDrive, kept.autoUpdate);
     cmbDrive_->clear();
     for (const std::string& entry : model_->DriveEntries()) cmbDrive_->addItem(ProductText(entry));
     cmbDrive_->setCurrentIndex(model_->ChosenDrive());
@@ -211,7 +208,17 @@ int TServerSentakuBox::CurrentRow() const {
   return grid_->currentRow() < static_cast<int>(model_->Rows().size()) ? grid_->currentRow() : -1;
 }
 
+void TServerSentakuBox::Search() {
+  TDataListKensakuBox conditions(lastConditions_, this);
+  if (conditions.exec() != QDialog::Accepted) return;
+  lastConditions_ = conditions.Conditions();
+  model_->SetSearch(lastConditions_);
+  FillGrid();
+  grid_->setFocus();
+}
+
 void TServerSentakuBox::ShowKeys() {
+  btnSearchCancel_->setEnabled(model_->Search().Active());
   const db::TServerSentakuKeys keys = model_->Keys(CurrentRow());
   keys_->SetCaption(FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
   keys_->SetCaption(2, ProductText(keys.F2));
@@ -315,7 +322,8 @@ void TServerSentakuBox::reject() {
 
 const std::string& TServerSentakuBox::ChosenFolder() const { return model_->ChosenFolder(); }
 const std::string& TServerSentakuBox::ChosenName() const { return model_->ChosenName(); }
-bool TServerSentakuBox::AutoUpdate() const { return cboxDataListUpdate_->isChecked(); }
-std::optional<char> TServerSentakuBox::DriveLetter() const { return model_->ChosenDriveLetter(); }
+db::TServerSentakuKept TServerSentakuBox::Kept() const {
+  return {model_->ChosenDriveLetter(), cboxDataListUpdate_->isChecked(), lastConditions_};
+}
 
 }  // namespace suirei::ui

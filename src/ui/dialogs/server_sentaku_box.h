@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "db/shared_data/server_sentaku.h"
 #include "ui/widgets/selection_dialog.h"
 
 class QCheckBox;
@@ -29,16 +30,16 @@ class TServerSentakuBox : public TSelectionDialog {
   TServerSentakuBox(db::TDM& dm, const std::string& shareDir, QWidget* parent = nullptr);
   ~TServerSentakuBox() override;
 
-  // Before each showing: the drive used last and the automatic list update setting. False after
-  // telling the user that the window could not be prepared.
-  bool Prepare(std::optional<char> lastDrive, bool autoUpdate);
+  // Before each showing, with what the caller kept from the last one (the drive, the automatic
+  // list update, the search conditions the search dialog proposes). False after telling the
+  // user that the window could not be prepared.
+  bool Prepare(const db::TServerSentakuKept& kept = {});
 
   // After OK: the chosen area.
   const std::string& ChosenFolder() const;
   const std::string& ChosenName() const;
-  // For the settings kept by the caller.
-  bool AutoUpdate() const;
-  std::optional<char> DriveLetter() const;
+  // What the caller keeps for the next showing.
+  db::TServerSentakuKept Kept() const;
 
   db::TServerSentaku& Model() { return *model_; }
 
@@ -61,9 +62,11 @@ class TServerSentakuBox : public TSelectionDialog {
   void Select() override;
   std::optional<char> SearchKey(char32_t typed) const override;
   void Print();
+  void Search();
 
   db::TDM& dm_;
   std::unique_ptr<db::TServerSentaku> model_;
+  db::TServerSearch lastConditions_;
   QComboBox* cmbDrive_ = nullptr;
   QCheckBox* cboxDataListUpdate_ = nullptr;
   QToolButton* btnMount_ = nullptr;

@@ -98,6 +98,9 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
 
   LinkWizardWindow form(state, dm, run, LinkWizardPorts{});
   // The data selection is a processing module, started by name through the module start hook.
+  // What its shared-data selection keeps (the drive, the list update, the search conditions)
+  // lasts for the whole run, as the product's reused window keeps it.
+  db::TServerSentakuKept serverKept;
   app::InstallSyoriKidouHook(user);
   app::RegisterSyoriModule(
       db::kDataSentakuModuleName, [&](const std::vector<std::string>& lines, bool) {
@@ -105,7 +108,8 @@ int RunWizard(app::MainFormState& state, TQtUserPort& user) {
         for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
         return RunDataSentakuModule(dm, state.environment.dataListCnt,
                                     state.appInfo.Zaimu.ShareDir, text,
-                                    DataSentakuColors(state.environment.editionColours), &form);
+                                    DataSentakuColors(state.environment.editionColours),
+                                    &serverKept, &form);
       });
   form.SetPorts(LinkWizardPorts{[] { return app::RunDataSelectionModule(); }});
   form.setWindowTitle(ProductText(state.exporter->caption));
