@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -25,6 +26,7 @@
 #include "modal_driver.h"
 #include "shared_area_fixture.h"
 #include "support/screenshot.h"
+#include "text/ini_file.h"
 
 namespace suirei::db::testing {
 namespace {
@@ -161,6 +163,29 @@ TEST_F(ServerSentakuBoxTest, TheSearchFiltersTheListUntilItIsLifted) {
   EXPECT_EQ(kept.search.Month, 3);
   ASSERT_TRUE(box_->Prepare(kept));
   EXPECT_EQ(Grid().rowCount(), 5) << "each opening starts without a search";
+}
+
+// 情報 shows the details of an area's data set; a new list name goes into the area's information
+// file and the list. The status clearing is not offered for a shared area.
+TEST_F(ServerSentakuBoxTest, TheDetailsOfAnAreaChangeItsListName) {
+  Open();
+  auto* info = box_->findChild<QAbstractButton*>("btnDataInfo");
+  Grid().setCurrentCell(1, 1);
+  EXPECT_FALSE(info->isEnabled()) << "a free area has no details";
+  Grid().setCurrentCell(0, 1);
+  ASSERT_TRUE(info->isEnabled());
+  bool clearingOffered = true;
+  testkit::RunModal([&] { QTest::mouseClick(info, Qt::LeftButton); return 0; },
+                    [&](QWidget& details) {
+                      clearingOffered = details.findChild<QCheckBox*>("chkStatusClear")->isEnabled();
+                      auto* name = details.findChild<QLineEdit*>("edtDataListName");
+                      name->setText(QStringLiteral("共有の翠嶺"));
+                      QTest::mouseClick(details.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                    });
+  EXPECT_FALSE(clearingOffered);
+  text::IniFile ini(Area("sv0001") / "ldacc.ini");
+  EXPECT_EQ(ini.ReadString("DATAINFO", "DATALISTNAME", ""), "共有の翠嶺");
+  EXPECT_EQ(Cell(0, 2), "共有の翠嶺");
 }
 
 TEST_F(ServerSentakuBoxTest, TheUpdateButtonRebuildsTheListOnConsent) {

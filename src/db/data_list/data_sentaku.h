@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/user_port.h"
 #include "db/data_list/data_infomation.h"
 #include "db/data_list/data_sentaku_list_ctl.h"
 #include "db/data_list/data_sentaku_rows.h"
@@ -65,6 +66,7 @@ struct TDataSentakuDetails {
   bool UsesBumon = false;
   bool UsesSiten = false;
   int EntryCount = 0;
+  bool MayClearStatus = true;  // the status clearing is offered
 };
 
 // The changes of the details dialog closed with OK.
@@ -73,6 +75,12 @@ struct TDataSentakuDetailChanges {
   bool UpdateLock = false;
   bool ClearStatus = false;
 };
+
+// The details of a data set as its list row and the information file in `folder` hold them.
+TDataSentakuDetails DetailsOf(const TDataListRec& rec, const std::string& folder,
+                              const TDataInfomationRec& info, bool restrictedPerOperator);
+// OK of the details dialog with an empty list name: asks whether to take the company name.
+bool AskCompanyNameForEmptyListName(UserPort& user);
 
 class TDataSentaku {
  public:
@@ -157,8 +165,6 @@ class TDataSentaku {
 
   // "情報": the damage check, then the details of the row; nothing for an empty row.
   std::optional<TDataSentakuDetails> Details(int row);
-  // OK of the details dialog with an empty list name: asks whether to take the company name.
-  bool AskCompanyNameForEmptyListName();
   // The details dialog closed with OK.
   void ApplyDetails(int row, const TDataSentakuDetailChanges& changes);
 

@@ -30,18 +30,12 @@ bool Confirmed(TDM& dm, const std::string& text) {
 
 }  // namespace
 
-std::optional<TDataSentakuDetails> TDataSentaku::Details(int row) {
-  if (!IsRow(row)) return std::nullopt;
-  const TDataListRec& rec = *rows_[row].rec;
-  if (rec.NENDO != 0 && !rows_[row].damaged &&
-      dm_.CheckDataBroken(dm_.Sys().HostName, rec.LocalFolder, false, false) == 0)
-    MarkDamaged(row);
-  TDataInfomationRec info;
-  if (!info_->ReadIniFile(rec.LocalFolder, info)) info.STATUS = kStatusUnknown;
+TDataSentakuDetails DetailsOf(const TDataListRec& rec, const std::string& folder,
+                              const TDataInfomationRec& info, bool restrictedPerOperator) {
   TDataSentakuDetails details;
   details.StatusName = DataStatusName(info.STATUS);
-  details.Folder = rec.LocalFolder;
-  details.RestrictedPerOperator = dm_.Sys().AllFacilities != 1;
+  details.Folder = folder;
+  details.RestrictedPerOperator = restrictedPerOperator;
   details.UpdateLock = rec.UPDATE_LOCK == 1;
   details.Code = rec.DATACODE;
   details.DataTypeName = DataTypeNameOrEmpty(rec.DATATYPE);
@@ -57,10 +51,21 @@ std::optional<TDataSentakuDetails> TDataSentaku::Details(int row) {
   return details;
 }
 
-bool TDataSentaku::AskCompanyNameForEmptyListName() {
-  return dm_.User().ShowMessage(MessageKind::Confirmation,
-                                "データリスト名が入力されていません。会社名を設定しますか？",
-                                MessageButtons::YesNo) == MessageAnswer::Yes;
+bool AskCompanyNameForEmptyListName(UserPort& user) {
+  return user.ShowMessage(MessageKind::Confirmation,
+                          "データリスト名が入力されていません。会社名を設定しますか？",
+                          MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+std::optional<TDataSentakuDetails> TDataSentaku::Details(int row) {
+  if (!IsRow(row)) return std::nullopt;
+  const TDataListRec& rec = *rows_[row].rec;
+  if (rec.NENDO != 0 && !rows_[row].damaged &&
+      dm_.CheckDataBroken(dm_.Sys().HostName, rec.LocalFolder, false, false) == 0)
+    MarkDamaged(row);
+  TDataInfomationRec info;
+  if (!info_->ReadIniFile(rec.LocalFolder, info)) info.STATUS = kStatusUnknown;
+  return DetailsOf(rec, rec.LocalFolder, info, dm_.Sys().AllFacilities != 1);
 }
 
 void TDataSentaku::ApplyDetails(int row, const TDataSentakuDetailChanges& changes) {

@@ -352,6 +352,37 @@ bool TServerSentaku::UpdateList() {
   return loaded;
 }
 
+std::optional<TDataSentakuDetails> TServerSentaku::Details(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || !rows_[row].hasData) return std::nullopt;
+  const TDataListRec& rec = *rows_[row].rec;
+  TDataInfomation info(dm_);
+  TDataInfomationRec folder;
+  if (!info.ReadIniFile(rec.PASNAME, folder)) folder.STATUS = kStatusUnknown;
+  TDataSentakuDetails details = DetailsOf(rec, rec.PASNAME, folder, dm_.Sys().AllFacilities != 1);
+  details.MayClearStatus = false;
+  return details;
+}
+
+void TServerSentaku::ApplyDetails(int row, const TDataSentakuDetailChanges& changes) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  TDataListRec rec = *rows_[row].rec;
+  const int lock = changes.UpdateLock ? 1 : 0;
+  if (changes.ListName == rec.ENTTEXT && lock == rec.UPDATE_LOCK) return;
+  rec.ENTTEXT = changes.ListName;
+  rec.UPDATE_LOCK = lock;
+  TDataInfomation info(dm_);
+  TDataInfomationRec folder;
+  info.ReadIniSections(rec.PASNAME, folder);
+  folder.DATALISTNAME = changes.ListName;
+  folder.UPDATE_LOCK = lock;
+  info.WriteIniFile(rec.PASNAME, "", folder);
+  if (rec.IsChild())
+    server_.UpdateServerDataListChildRecord(rec, true, false);
+  else
+    server_.UpdateServerDataListRecord(rec, true, false);
+  Load(false);
+}
+
 bool TServerSentaku::CanPrint() {
   if (!rows_.empty()) return true;
   dm_.User().ShowMessage(MessageKind::Information, "共有データリストが表示されていません。",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/data_list/data_list_rec.h"
+#include "db/data_list/data_sentaku.h"
 #include "db/data_list/data_sentaku_list_ctl.h"
 #include "db/shared_data/server_data_list.h"
 
@@ -129,6 +130,13 @@ class TServerSentaku {
   // rebuilds the list from the folders under the progress window "更新中". False when the user
   // declined or the list could not be read.
   bool UpdateList();
+
+  // "情報": the details of a row's data set; nothing on an area without one. The status
+  // clearing is not offered: an area in use here is one another workstation is creating.
+  std::optional<TDataSentakuDetails> Details(int row);
+  // The details dialog closed with OK: a changed list name or update lock goes into the area's
+  // information file and the shared data list.
+  void ApplyDetails(int row, const TDataSentakuDetailChanges& changes);
 
   // F8: whether there is a list to print; an empty one is told.
   bool CanPrint();

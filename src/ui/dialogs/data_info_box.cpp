@@ -47,9 +47,9 @@ void AlignLabelColumns(std::initializer_list<QWidget*> groups) {
 
 }  // namespace
 
-TDataInfoBox::TDataInfoBox(db::TDataSentaku& selection, const db::TDataSentakuDetails& details,
+TDataInfoBox::TDataInfoBox(UserPort& user, const db::TDataSentakuDetails& details,
                            QWidget* parent)
-    : QDialog(parent), selection_(selection), details_(details) {
+    : QDialog(parent), user_(user), details_(details) {
   setObjectName(QStringLiteral("DataInfoBox"));
   setWindowTitle(QStringLiteral("データの詳細情報"));
   auto* layout = new QVBoxLayout(this);
@@ -87,6 +87,7 @@ QWidget* TDataInfoBox::BuildManagementGroup() {
   form->addRow(QStringLiteral("データの更新:"), chkUpdateLock_);
   chkStatusClear_ = new QCheckBox(QStringLiteral("データの状態をクリアする"), group);
   chkStatusClear_->setObjectName(QStringLiteral("chkStatusClear"));
+  chkStatusClear_->setEnabled(details_.MayClearStatus);
   form->addRow(QString(), chkStatusClear_);
   return group;
 }
@@ -126,7 +127,7 @@ db::TDataSentakuDetailChanges TDataInfoBox::Changes() const {
 void TDataInfoBox::accept() {
   if (edtDataListName_->text().trimmed().isEmpty()) {
     // The list needs a name; the company's is the one the product proposes.
-    if (selection_.AskCompanyNameForEmptyListName())
+    if (db::AskCompanyNameForEmptyListName(user_))
       edtDataListName_->setText(ProductText(details_.Company));
     return;
   }

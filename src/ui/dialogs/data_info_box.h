@@ -1,7 +1,8 @@
 #pragma once
 // The dialog "データの詳細情報": what the list and the information file know of one data set,
 // with the three things the user may change there: the list name, the update lock and the
-// clearing of a status left behind by an abnormal end. The selection applies the changes.
+// clearing of a status left behind by an abnormal end (where offered). The selection that opened
+// it applies the changes.
 
 #include <QDialog>
 
@@ -14,8 +15,8 @@ namespace suirei::ui {
 
 class TDataInfoBox : public QDialog {
  public:
-  TDataInfoBox(db::TDataSentaku& selection, const db::TDataSentakuDetails& details,
-               QWidget* parent = nullptr);
+  // `user` asks the question of an empty list name.
+  TDataInfoBox(UserPort& user, const db::TDataSentakuDetails& details, QWidget* parent = nullptr);
 
   // The values of the controls (after OK).
   db::TDataSentakuDetailChanges Changes() const;
@@ -26,7 +27,7 @@ class TDataInfoBox : public QDialog {
   QWidget* BuildManagementGroup();
   QWidget* BuildBasicGroup();
 
-  db::TDataSentaku& selection_;
+  UserPort& user_;
   db::TDataSentakuDetails details_;
   QLineEdit* edtDataListName_ = nullptr;
   QCheckBox* chkUpdateLock_ = nullptr;

@@ -309,7 +309,7 @@ void TDataSentakuBox::ShowDetails() {
   const int row = CurrentRow();
   const std::optional<db::TDataSentakuDetails> details = model_->Details(row);
   if (!details) return;
-  TDataInfoBox box(*model_, *details, this);
+  TDataInfoBox box(dm_.User(), *details, this);
   if (box.exec() == QDialog::Accepted) model_->ApplyDetails(row, box.Changes());
   FillGrid(row);
 }

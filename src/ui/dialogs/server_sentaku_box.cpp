@@ -19,8 +19,10 @@
 #include <cstdio>
 
 #include "db/data_list/data_sentaku_rows.h"
+#include "db/module/data_module.h"
 #include "db/shared_data/server_sentaku.h"
 #include "ui/base/product_text.h"
+#include "ui/dialogs/data_info_box.h"
 #include "ui/dialogs/data_list_kensaku_box.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/incremental_search.h"
@@ -107,8 +109,7 @@ QWidget* TServerSentakuBox::BuildTopBand() {
   btnSearchCancel_->setEnabled(false);
   btnSearch_->setToolTip(QStringLiteral("条件に合うデータだけを表示します。"));
   btnSearchCancel_->setToolTip(QStringLiteral("検索を解除してすべてのデータを表示します。"));
-  // The data details of a shared area come with the accounting product's data management.
-  btnDataInfo_->setEnabled(false);
+  btnDataInfo_->setToolTip(QStringLiteral("選択したデータの詳細情報を表示します。"));
   btnMount_->setToolTip(QStringLiteral("ネットワークドライブの割り当て方法を表示します。"));
   btnListUpdate_->setToolTip(QStringLiteral("共有データリストを再作成します。"));
   for (QToolButton* b : {btnMount_, btnSearchCancel_, btnSearch_, btnDataInfo_, btnListUpdate_})
@@ -151,6 +152,7 @@ void TServerSentakuBox::BuildWindow() {
     if (model_->UpdateList()) FillGrid();
   });
   connect(btnSearch_, &QToolButton::clicked, this, [this] { Search(); });
+  connect(btnDataInfo_, &QToolButton::clicked, this, [this] { ShowDetails(); });
   connect(btnSearchCancel_, &QToolButton::clicked, this, [this] {
     model_->SetSearch({});
     FillGrid();
@@ -208,6 +210,15 @@ int TServerSentakuBox::CurrentRow() const {
   return grid_->currentRow() < static_cast<int>(model_->Rows().size()) ? grid_->currentRow() : -1;
 }
 
+void TServerSentakuBox::ShowDetails() {
+  const int row = CurrentRow();
+  const std::optional<db::TDataSentakuDetails> details = model_->Details(row);
+  if (!details) return;
+  TDataInfoBox box(dm_.User(), *details, this);
+  if (box.exec() == QDialog::Accepted) model_->ApplyDetails(row, box.Changes());
+  FillGrid(row);
+}
+
 void TServerSentakuBox::Search() {
   TDataListKensakuBox conditions(lastConditions_, this);
   if (conditions.exec() != QDialog::Accepted) return;
@@ -219,6 +230,8 @@ void TServerSentakuBox::Search() {
 
 void TServerSentakuBox::ShowKeys() {
   btnSearchCancel_->setEnabled(model_->Search().Active());
+  const int row = CurrentRow();
+  btnDataInfo_->setEnabled(row >= 0 && model_->Rows()[row].hasData);
   const db::TServerSentakuKeys keys = model_->Keys(CurrentRow());
   keys_->SetCaption(FunctionKeyBar::kEsc, QStringLiteral("ESC:ｷｬﾝｾﾙ"));
   keys_->SetCaption(2, ProductText(keys.F2));

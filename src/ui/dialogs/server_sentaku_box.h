@@ -63,6 +63,7 @@ class TServerSentakuBox : public TSelectionDialog {
   std::optional<char> SearchKey(char32_t typed) const override;
   void Print();
   void Search();
+  void ShowDetails();
 
   db::TDM& dm_;
   std::unique_ptr<db::TServerSentaku> model_;
