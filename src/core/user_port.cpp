@@ -62,4 +62,12 @@ int UserPort::ShowMessage2(TMessage2InfoRec& rec) {
   return Msg2ButtonFace(buttons.front()).ModalResult;
 }
 
+void ShowLines(UserPort& user, std::uint8_t kind, std::initializer_list<std::string> lines) {
+  TMessage2InfoRec rec = Message2InfoRec(kind);
+  int i = 0;
+  for (const std::string& line : lines)
+    if (i < kMsg2LineCount) rec.Lines[i++].Text = line;
+  user.ShowMessage2(rec);
+}
+
 }  // namespace suirei

@@ -4,7 +4,9 @@
 // standard error and taking the non-interactive answer, tests with a fake that records each
 // message. Texts use a single carriage return ("\r") as line break, as the product writes them.
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -48,5 +50,9 @@ class UserPort {
   // A new text for the progress window of the step that runs ("データリスト（3行目）の更新中…").
   virtual void SetProgressText(std::string_view text) { (void)text; }
 };
+
+// The structured box of `kind` with `lines` (at most ten), button OK: what the product shows for
+// a fact the user may want to copy (a path, an error code) with Ctrl+C.
+void ShowLines(UserPort& user, std::uint8_t kind, std::initializer_list<std::string> lines);
 
 }  // namespace suirei

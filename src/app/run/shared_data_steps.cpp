@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/run/data_check_hook.h"
-#include "core/message_box2_record.h"
 #include "db/data_list/data_sentaku_list_ctl.h"
 #include "db/module/data_module.h"
 #include "db/shared_data/share_messages.h"
@@ -22,10 +21,7 @@ void Warn(db::TDM& dm, const std::string& text) {
 
 // The structured box, so that the user can copy the lines (the shared path) with Ctrl+C.
 void InformTwoLines(db::TDM& dm, const std::string& first, const std::string& second) {
-  TMessage2InfoRec rec = Message2InfoRec(kMsg2Information);
-  rec.Lines[0].Text = first;
-  rec.Lines[1].Text = second;
-  dm.User().ShowMessage2(rec);
+  ShowLines(dm.User(), kMsg2Information, {first, second});
 }
 
 bool AutoSharing(db::TDM& dm) { return dm.SysDef.AutoShareData(); }

@@ -25,29 +25,26 @@ int OperatorCode(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r";
-  return text;
-}
-
-// Why the system database did not open, as the logon dialog explains it.
-std::string ConnectFailureText(const fb::FbError& error, int mode) {
+// Why the system database did not open, as the logon dialog explains it in the structured box.
+void TellConnectFailure(UserPort& user, const fb::FbError& error, int mode) {
   const long code = error.StatusCode();
   if (code == fb::kIscIoError || code == fb::kIscNetworkError) {
     if (mode == 0)
-      return Lines({"ログイン処理に失敗しました。以下の理由が考えられます。",
-                    "１）データファイルが見つからない。", "２）別のプロセスがデータファイルを使用中。"});
-    return Lines({"ログイン処理に失敗しました。以下の理由が考えられます。",
-                  "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
-                  "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。",
-                  "３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
-                  "このアプリケーションがサーバーと通信できる状態か確認して下さい。"});
+      return ShowLines(user, kMsg2Information,
+                       {"ログイン処理に失敗しました。以下の理由が考えられます。",
+                        "１）データファイルが見つからない。", "２）別のプロセスがデータファイルを使用中。"});
+    return ShowLines(user, kMsg2Information,
+                     {"ログイン処理に失敗しました。以下の理由が考えられます。",
+                      "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
+                      "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。",
+                      "３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
+                      "このアプリケーションがサーバーと通信できる状態か確認して下さい。"});
   }
   char codeText[64];
   std::snprintf(codeText, sizeof codeText, "(IBXエラーコード:%ld) ", code);
-  return Lines({"財務システムデータベースの接続処理に失敗しました。", "[例外内容]",
-                codeText + FbErrorDescription(code, error.SqlCode())});
+  ShowLines(user, kMsg2Information,
+            {"財務システムデータベースの接続処理に失敗しました。", "[例外内容]",
+             codeText + FbErrorDescription(code, error.SqlCode())});
 }
 
 bool ConnectSystemDatabase(TDM& dm, int mode) {
@@ -64,13 +61,10 @@ bool ConnectSystemDatabase(TDM& dm, int mode) {
   try {
     return dm.fnAccDefConnected("", false);
   } catch (const fb::FbError& error) {
-    dm.User().ShowMessage(MessageKind::Information, ConnectFailureText(error, mode),
-                          MessageButtons::Ok);
+    TellConnectFailure(dm.User(), error, mode);
   } catch (const std::exception& error) {
-    dm.User().ShowMessage(MessageKind::Information,
-                          Lines({"財務システムデータベースの接続処理に失敗しました。", "[例外内容]",
-                                 error.what()}),
-                          MessageButtons::Ok);
+    ShowLines(dm.User(), kMsg2Information,
+              {"財務システムデータベースの接続処理に失敗しました。", "[例外内容]", error.what()});
   }
   return false;
 }

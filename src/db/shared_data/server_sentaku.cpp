@@ -253,14 +253,15 @@ bool TServerSentaku::Select(int row) {
   chosenFolder_ = area.PASNAME;
   chosenName_ = area.ENTTEXT;
   if (top.inUse() && IsPlaceholderName(area.ENTTEXT)) {
-    Inform(dm_, "この領域は、現在データが作成されている可能性があるため選択できません。");
+    ShowLines(dm_.User(), kMsg2Information,
+              {"この領域は、現在データが作成されている可能性があるため選択できません。"});
     return false;
   }
   if (!FolderExists(area.PASNAME)) {
-    Inform(dm_,
-           "共有サーバーが起動していない、接続が切断されている または "
-           "共有サーバー上のデータ領域が削除された可能性があります。\r"
-           "共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
+    ShowLines(dm_.User(), kMsg2Information,
+              {"共有サーバーが起動していない、接続が切断されている または "
+               "共有サーバー上のデータ領域が削除された可能性があります。",
+               "共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。"});
     return false;
   }
   if (IsParent(area)) {
