@@ -182,6 +182,15 @@ TEST(QtUserPortTest, RunWithProgressShowsTheProgressWindowWhileTheStepRuns) {
     EXPECT_EQ(progressWindows(), 0);
     EXPECT_TRUE(main.isEnabled());
   }
+  // A step inside a step: the outer window comes back, and keeps its owner disabled, until the
+  // outer step ends.
+  bool enabledBetween = true;
+  port.RunWithProgress("接続中", "会計データに接続中です…", [&] {
+    port.RunWithProgress("共有データ受信中", "共有データから受信中…", [] {});
+    enabledBetween = main.isEnabled();
+  });
+  EXPECT_FALSE(enabledBetween);
+  EXPECT_TRUE(main.isEnabled());
 }
 
 }  // namespace

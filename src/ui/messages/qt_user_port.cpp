@@ -140,14 +140,18 @@ void TQtUserPort::RunWithProgress(std::string_view caption, std::string_view tex
   if (outer != nullptr) outer->Suspend();
   progress.Execute(Owner());
   progress_ = &progress;
+  // The inner window goes first, so that it gives its owner back before the outer one takes it
+  // again.
   struct Restore {
     TQtUserPort& port;
+    TxAnimeProgressDialog& inner;
     TxAnimeProgressDialog* outer;
     ~Restore() {
+      inner.Close();
       port.progress_ = outer;
       if (outer != nullptr) outer->Resume();
     }
-  } restore{*this, outer};
+  } restore{*this, progress, outer};
   step();
 }
 
