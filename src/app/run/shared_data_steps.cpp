@@ -26,14 +26,6 @@ void InformTwoLines(db::TDM& dm, const std::string& first, const std::string& se
 
 bool AutoSharing(db::TDM& dm) { return dm.SysDef.AutoShareData(); }
 
-// Every folder of the record: its own and those of its members.
-bool AllSound(db::TDM& dm, const db::TDataSentakuRec& rec) {
-  if (dm.CheckDataBroken(dm.Sys().HostName, rec.LocalFolder, true, false) == 0) return false;
-  for (const db::TDataListRec& member : rec.Children)
-    if (dm.CheckDataBroken(dm.Sys().HostName, member.LocalFolder, true, false) == 0) return false;
-  return true;
-}
-
 }  // namespace
 
 int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder,
@@ -90,7 +82,7 @@ int SendSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
     dm.User().RunWithProgress("共有データ送信中", "共有データへ送信中…", [&] {
       db::TDataSentakuRec rec;
       list.GetFolderDataListRecord(folder, rec);
-      sound = AllSound(dm, rec);
+      sound = db::SoundForSending(dm, rec);
       if (sound) answer = list.SendShareData(rec, true);
     });
   } catch (const std::exception& error) {

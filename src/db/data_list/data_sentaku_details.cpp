@@ -160,11 +160,7 @@ bool TDataSentaku::SendShare(int row) {
   try {
     TDataSentakuRec rec;
     if (!list_->GetFolderDataListRecord(rows_[row].rec->LocalFolder, rec)) return false;
-    // A damaged copy given back would replace the sound one on the shared server.
-    bool sound = dm_.CheckDataBroken(dm_.Sys().HostName, rec.LocalFolder, true, false) != 0;
-    for (const TDataListRec& member : rec.Children)
-      sound = sound && dm_.CheckDataBroken(dm_.Sys().HostName, member.LocalFolder, true, false) != 0;
-    if (!sound) {
+    if (!SoundForSending(dm_, rec)) {
       dm_.User().ShowMessage(
           MessageKind::Warning,
           "合算・分散データに破損したデータが存在するため、共有データの保管を中止します。",

@@ -175,4 +175,9 @@ class TDataSentakuListCtl {
   std::vector<TDataListRec> children_;
 };
 
+// Before a data set goes back to the shared server: whether its user database and those of its
+// members pass the damage check (quiet, not forced: it runs when the setting DataCheck asks).
+// A damaged copy given back would replace the sound one there.
+bool SoundForSending(TDM& dm, const TDataSentakuRec& rec);
+
 }  // namespace suirei::db

@@ -300,4 +300,11 @@ int TDataSentakuListCtl::SendShareData(TDataSentakuRec& rec, bool quiet) {
   return 1;
 }
 
+bool SoundForSending(TDM& dm, const TDataSentakuRec& rec) {
+  if (dm.CheckDataBroken(dm.Sys().HostName, rec.LocalFolder, true, false) == 0) return false;
+  for (const TDataListRec& member : rec.Children)
+    if (dm.CheckDataBroken(dm.Sys().HostName, member.LocalFolder, true, false) == 0) return false;
+  return true;
+}
+
 }  // namespace suirei::db
