@@ -106,7 +106,11 @@ void RunScript(db::fb::Attachment& attachment, std::string_view name, std::strin
                                s.substr(0, s.find('\n')) + "): " + e.what());
     }
   }
-  if (transaction.IsActive()) transaction.Commit();
+  try {
+    if (transaction.IsActive()) transaction.Commit();
+  } catch (const db::fb::FbError& e) {
+    throw std::runtime_error(std::string(name) + ", the last commit: " + e.what());
+  }
 }
 
 }  // namespace suirei::zaimudb
