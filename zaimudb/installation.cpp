@@ -16,13 +16,13 @@
 
 #include "core/sys_info.h"
 #include "db/fb/engine_lock_folder.h"
-#include "db/fb/fb_error.h"
 #include "db/settings/connection_ini.h"
 #include "platform/folders.h"
 #include "platform/registry_store.h"
 #include "text/ini_file.h"
 #include "zaimudb/build_stop.h"
 #include "zaimudb/data_set.h"
+#include "zaimudb/database_rebuild.h"
 #include "zaimudb/embedded_files.h"
 #include "zaimudb/info_file.h"
 #include "zaimudb/system_database.h"
@@ -221,17 +221,6 @@ fs::path Staged(const fs::path& final, const InstallationLayout& at, const fs::p
   return staging / final.lexically_relative(at.target);
 }
 
-// A database whose building failed names itself: of two builds running at once the user must see
-// which file stopped, and where in its building.
-template <typename Write>
-void BuildDatabase(const fs::path& database, const Write& write) {
-  try {
-    write();
-  } catch (const db::fb::FbError& error) {
-    throw std::runtime_error(database.string() + ": " + error.what());
-  }
-}
-
 }  // namespace
 
 InstallationLayout::InstallationLayout(const fs::path& t)
@@ -337,9 +326,9 @@ BuildSummary BuildInstallation(const Json& description, const InstallationLayout
       ThrowIfStopped();
       if (progress) progress(static_cast<int>(listed.size()), total);
       fs::create_directories(Staged(folder, at, staging));
-      BuildDatabase(folder / "ldacc.fdb", [&] {
-        WriteUserDatabase(Staged(folder / "ldacc.fdb", at, staging).string(), ds, totalLines);
-      });
+      const fs::path database = Staged(folder / "ldacc.fdb", at, staging);
+      BuildDatabase(folder / "ldacc.fdb", database,
+                    [&] { WriteUserDatabase(database.string(), ds, totalLines); });
       WriteInfoFile(Staged(folder / "ldacc.ini", at, staging), ds);
       listed.push_back({&ds, folder.string()});
     };
@@ -348,9 +337,10 @@ BuildSummary BuildInstallation(const Json& description, const InstallationLayout
       for (const DataSet& member : ds.members) build(member, at.DataFolder(ds.rec, member.rowno));
     }
     summary.fileProcedures = fs::exists(FileProcedureModulePath());
-    BuildDatabase(at.sysDir / "ldaccdef.fdb", [&] {
-      WriteSystemDatabase(Staged(at.sysDir / "ldaccdef.fdb", at, staging).string(), top, listed,
-                          groupId, summary.fileProcedures, at.sysDir.string());
+    const fs::path systemDatabase = Staged(at.sysDir / "ldaccdef.fdb", at, staging);
+    BuildDatabase(at.sysDir / "ldaccdef.fdb", systemDatabase, [&] {
+      WriteSystemDatabase(systemDatabase.string(), top, listed, groupId, summary.fileProcedures,
+                          at.sysDir.string());
     });
     summary.dataSets = static_cast<int>(listed.size());
     if (progress) progress(summary.dataSets, total);

@@ -102,14 +102,17 @@ void RunScript(db::fb::Attachment& attachment, std::string_view name, std::strin
     } catch (const db::fb::FbError& e) {
       transaction.RollbackQuietly();
       const std::string& s = statements[i];
-      throw std::runtime_error(std::string(name) + ", statement " + std::to_string(i + 1) + " (" +
-                               s.substr(0, s.find('\n')) + "): " + e.what());
+      // Still the engine's error, with its codes, so that the build can tell "in use".
+      throw db::fb::FbError(e.Codes(), e.SqlCode(), e.SqlState(),
+                            std::string(name) + ", statement " + std::to_string(i + 1) + " (" +
+                                s.substr(0, s.find('\n')) + "): " + e.what());
     }
   }
   try {
     if (transaction.IsActive()) transaction.Commit();
   } catch (const db::fb::FbError& e) {
-    throw std::runtime_error(std::string(name) + ", the last commit: " + e.what());
+    throw db::fb::FbError(e.Codes(), e.SqlCode(), e.SqlState(),
+                          std::string(name) + ", the last commit: " + e.what());
   }
 }
 

@@ -59,7 +59,9 @@ inline constexpr long kIscArithmeticException = 335544321;  // arith_except
 inline constexpr long kIscInternalConsistency = 335544333;  // bug_check
 inline constexpr long kIscDeadlock = 335544336;             // deadlock: also a nowait update conflict
 inline constexpr long kIscIoError = 335544344;              // io_error
+inline constexpr long kIscNoMetaUpdate = 335544351;         // no_meta_update
 inline constexpr long kIscUpdateConflict = 335544451;       // update_conflict
+inline constexpr long kIscObjectInUse = 335544453;          // obj_in_use
 inline constexpr long kIscTransliterationFailed = 335544565;  // transliteration_failed
 inline constexpr long kIscNetworkError = 335544721;           // network_error
 // A server that goes away under an open connection: the next call fails with these, not with
