@@ -121,15 +121,18 @@ cmp /home/demo/menu.xml /home/demo2/menu.xml
 cp /home/demo/menu.xml /tmp/package/menu.xml
 apt-get install -y -qq --no-install-recommends xvfb xauth >/tmp/package/xvfb.log 2>&1
 mkdir -p /tmp/package/screen
-# -displayfd: Xvfb writes its display number once it accepts connections; its socket appears
-# before that, and a wizard started in between finds no display on a busy machine.
-Xvfb :5 -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 -fbdir /tmp/package/screen \
+# -displayfd: Xvfb takes a free display (the root shares the host's abstract sockets, where
+# another server may hold any fixed number) and writes it once it accepts connections; its
+# socket appears before that, and a wizard started in between finds no display on a busy machine.
+Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 -fbdir /tmp/package/screen \
   >/tmp/package/xvfb-run.log 2>&1 3>/tmp/package/xvfb.ready &
 xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT  # whatever fails below, the server goes
 for _ in $(seq 300); do [ -s /tmp/package/xvfb.ready ] && break; sleep 0.1; done
 [ -s /tmp/package/xvfb.ready ] || { echo "Xvfb did not start"; cat /tmp/package/xvfb-run.log; exit 1; }
+display=":$(tr -d '\n' </tmp/package/xvfb.ready)"
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/suirei-rendo.desktop)
-runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY=:5 \
+runuser -u demo -- env -i HOME=/home/demo PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" \
   timeout 120 $command 2>/tmp/package/menu.log & menu=$!
 # The screen is kept once the wizard has drawn on it, and two seconds more for the rest of its
 # windows (a busy machine takes longer to start it; the text cursor blinks, so the screen never
