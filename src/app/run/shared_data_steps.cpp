@@ -19,10 +19,6 @@ void Warn(db::TDM& dm, const std::string& text) {
   dm.User().ShowMessage(MessageKind::Warning, text, MessageButtons::Ok);
 }
 
-// The structured box, so that the user can copy the lines (the shared path) with Ctrl+C.
-void InformTwoLines(db::TDM& dm, const std::string& first, const std::string& second) {
-  ShowLines(dm.User(), kMsg2Information, {first, second});
-}
 
 bool AutoSharing(db::TDM& dm) { return dm.SysDef.AutoShareData(); }
 
@@ -60,7 +56,9 @@ int ReceiveSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder
   if (answer == 1 && hasDatabase) return 1;
   if (answer != 0 && answer != 1) return answer;
   if (reopenAt != nullptr) *reopenAt = rec.LocalFolder.empty() ? folder : rec.LocalFolder;
-  InformTwoLines(dm, db::kShareUnreachableText, "共有データパス: " + shared);
+  // The structured box: the user can copy the shared path with Ctrl+C.
+  ShowLines(dm.User(), kMsg2Information,
+            {db::kShareUnreachableText, "共有データパス: " + shared});
   return 0;
 }
 
@@ -90,7 +88,7 @@ int SendSharedDataSet(db::TDM& dm, int dataListCnt, const std::string& folder) {
     return 0;
   }
   // Told once the progress window has closed.
-  if (!sound) InformTwoLines(dm, kMembersDamaged, kRestoreAdvice);
+  if (!sound) ShowLines(dm.User(), kMsg2Information, {kMembersDamaged, kRestoreAdvice});
   return answer;
 }
 

@@ -86,6 +86,7 @@ std::string TServerSentaku::SharedPath() const {
 }
 
 bool TServerSentaku::Load(bool rebuild) {
+  listed_.clear();
   rows_.clear();
   if (!HasDrive()) return true;
   list_.ServerPath = SharedPath();
@@ -125,18 +126,16 @@ bool MatchesSearch(const TDataListRec& rec, const TServerSearch& search) {
   return true;
 }
 
-// Areas whose data set does not meet the search leave the grid with their members.
+// The grid's rows: the listed areas whose data set meets the search, with their members.
 void TServerSentaku::ApplySearch() {
-  if (!search_.Active()) return;
-  std::vector<TServerSentakuRow> shown;
-  for (const TServerSentakuRow& row : rows_)
-    if (MatchesSearch(areas_[static_cast<std::size_t>(row.area)], search_)) shown.push_back(row);
-  rows_ = std::move(shown);
+  rows_.clear();
+  for (const TServerSentakuRow& row : listed_)
+    if (MatchesSearch(areas_[static_cast<std::size_t>(row.area)], search_)) rows_.push_back(row);
 }
 
 void TServerSentaku::SetSearch(const TServerSearch& search) {
   search_ = search;
-  Load(false);
+  ApplySearch();  // the rows as read: a search reads no folder again
 }
 
 // Each row as its folder holds it now: a folder with the data set gives its information, a
@@ -183,7 +182,7 @@ void TServerSentaku::CompareWithFolders() {
           groupBase != 0 && folder.OPCODE != 0 ? folder.OPCODE % groupBase : folder.OPCODE;
       row.holderName = folder.OPERATOR;
     }
-    rows_.push_back(row);
+    listed_.push_back(row);
     if (rec == before && rec.REC != 0) return;
     if (rec.IsChild())
       server_.UpdateServerDataListChildRecord(rec, true, false);
@@ -191,7 +190,7 @@ void TServerSentaku::CompareWithFolders() {
       server_.UpdateServerDataListRecord(rec, true, false);
   };
   areas_ = list_.Rows();
-  rows_.clear();
+  listed_.clear();
   for (std::size_t i = 0; i < areas_.size(); ++i) {
     TDataSentakuRec& area = areas_[i];
     area.NETDRIVE = 1;

@@ -178,7 +178,8 @@ class TServerSentaku {
   int sortColumn_ = 5;
   bool descending_ = false;
   TServerSearch search_;
-  std::vector<TServerSentakuRow> rows_;
+  std::vector<TServerSentakuRow> listed_;  // every area as its folder holds it
+  std::vector<TServerSentakuRow> rows_;    // those the search shows
   std::string copySource_;  // folder of the pending copy's source
   std::string copyName_;
   std::string chosenFolder_;

@@ -164,9 +164,7 @@ void TDataSentakuBox::BuildWindow() {
                        (c == kShareColumn && standalone);
     grid_->setColumnHidden(c, !shown);
   }
-  // The folder column takes the width left over, so that no strip stays unpainted and a long
-  // folder is shortened only as far as it must be.
-  grid_->horizontalHeader()->setSectionResizeMode(kFolderColumn, QHeaderView::Stretch);
+  LetColumnTakeTheRest(grid_, kFolderColumn);
   layout->addWidget(grid_, 1);
 
   keys_ = AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;

@@ -127,9 +127,7 @@ void TServerSentakuBox::BuildWindow() {
       this, static_cast<int>(std::size(kColumns)),
       QStringLiteral("[F12]または[Enter]で選択したデータを取得します。"), kFocusedRow, this);
   for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, kColumns[c].width);
-  // The folder column takes the width left over, so that no strip stays unpainted and a long
-  // folder is shortened only as far as it must be.
-  grid_->horizontalHeader()->setSectionResizeMode(kFolderColumn, QHeaderView::Stretch);
+  LetColumnTakeTheRest(grid_, kFolderColumn);
   layout->addWidget(grid_, 1);
 
   keys_ = AddSelectionFooter(this, layout, [this](int key) { OnKey(key); }).keys;

@@ -69,6 +69,10 @@ QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& h
   return grid;
 }
 
+void LetColumnTakeTheRest(QTableWidget* grid, int column) {
+  grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
 TSelectionFooter AddSelectionFooter(QDialog* dialog, QVBoxLayout* layout,
                                     std::function<void(int)> onKey) {
   TSelectionFooter footer;

@@ -29,6 +29,10 @@ QIcon LockIcon();
 QTableWidget* CreateSelectionGrid(QWidget* parent, int columns, const QString& hint,
                                   const QColor& focusColour, QObject* keyWatcher);
 
+// The column that takes the width left over (the data folder), so that no strip stays unpainted
+// and a long folder is shortened only as far as it must be.
+void LetColumnTakeTheRest(QTableWidget* grid, int column);
+
 class FunctionKeyBar;
 
 // The band below the grid: the function keys, which call `onKey`, and the hint area
