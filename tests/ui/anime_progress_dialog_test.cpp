@@ -84,6 +84,29 @@ TEST(AnimeProgressDialogTest, LongStepRunsUnderTheWindowAndEverythingIsGivenBack
   }
 }
 
+// Disabling a window takes its focus away: back from the step, Enter would not press the button
+// the user was on. The focus is back where the user left it, after the step and while a message
+// shows.
+TEST(AnimeProgressDialogTest, TheOwnersFocusStaysWhereTheUserLeftIt) {
+  for (const bool suspended : {false, true}) {
+    SCOPED_TRACE(suspended ? "a message during the step" : "after the step");
+    Owner owner;
+    auto* buttons = new QWidget;
+    auto* next = new QPushButton("次へ", buttons);
+    new QPushButton("ｷｬﾝｾﾙ", buttons);
+    owner.window.setCentralWidget(buttons);
+    owner.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.window));
+    next->setFocus();
+    auto dialog = GenerationProgress();
+    dialog->Execute(&owner.window);
+    if (suspended) dialog->Suspend();
+    else dialog->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(owner.window.focusWidget(), next);
+  }
+}
+
 TEST(AnimeProgressDialogTest, InnerWindowLeavesTheOwnerToTheOuterOne) {
   Owner owner;
   auto outer = GenerationProgress();

@@ -122,6 +122,7 @@ void TxAnimeProgressDialog::Execute(QWidget* owner) {
     window_->windowHandle()->setTransientParent(owner_->windowHandle());
     // Remembered, so that a window another step disabled is not enabled early by this one.
     ownerWasEnabled_ = owner_->isEnabled();
+    ownerFocus_ = owner_->focusWidget();
     owner_->setEnabled(false);
   } else {
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -137,7 +138,7 @@ void TxAnimeProgressDialog::Execute(QWidget* owner) {
 
 void TxAnimeProgressDialog::Close() {
   if (window_ == nullptr && !cursorShown_) return;
-  if (owner_ != nullptr) owner_->setEnabled(ownerWasEnabled_);
+  GiveOwnerBack();
   if (cursorShown_) QApplication::restoreOverrideCursor();
   cursorShown_ = false;
   delete window_.data();
@@ -149,11 +150,19 @@ void TxAnimeProgressDialog::Close() {
   if (OnClose) OnClose();
 }
 
+void TxAnimeProgressDialog::GiveOwnerBack() {
+  if (owner_ == nullptr) return;
+  owner_->setEnabled(ownerWasEnabled_);
+  if (ownerWasEnabled_ && ownerFocus_ != nullptr && ownerFocus_->isVisible() &&
+      ownerFocus_->isEnabled())
+    ownerFocus_->setFocus(Qt::OtherFocusReason);
+}
+
 void TxAnimeProgressDialog::Suspend() {
   if (window_ == nullptr || suspended_) return;
   suspended_ = true;
   window_->hide();
-  if (owner_ != nullptr) owner_->setEnabled(ownerWasEnabled_);
+  GiveOwnerBack();
   if (cursorShown_) QApplication::restoreOverrideCursor();
   cursorShown_ = false;
 }

@@ -66,6 +66,8 @@ class TxAnimeProgressDialog final : public QObject {
 
  private:
   QWidget* BuildWindow();
+  // Enables the owner again as it was, its focus where the user left it.
+  void GiveOwnerBack();
   void PlaceOverOwner();
 
   std::string caption_;
@@ -78,6 +80,9 @@ class TxAnimeProgressDialog final : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWidget> owner_;
   bool ownerWasEnabled_ = true;
+  // Where the user's focus was in the owner: disabling a window takes its focus away, so it is
+  // put back after the step.
+  QPointer<QWidget> ownerFocus_;
   bool cursorShown_ = false;
   bool suspended_ = false;
   QLabel* label_ = nullptr;
