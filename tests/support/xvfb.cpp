@@ -100,15 +100,17 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds patience) {
 
 }  // namespace
 
-Xvfb::Xvfb() : log_(NewLogFile()) {
+Xvfb::Xvfb(const std::string& screen) : log_(NewLogFile()) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("Xvfb: pipe failed");
   const std::string displayFdText = std::to_string(ends[1]);
   // SUIREI_TEST_SCREEN ("2800x2000x24") gives room to a run at 200 % (QT_SCALE_FACTOR=2).
   const char* wanted = std::getenv("SUIREI_TEST_SCREEN");
-  const std::string screen = wanted != nullptr && *wanted != '\0' ? wanted : "1280x1024x24";
+  const std::string size = !screen.empty()                       ? screen
+                           : wanted != nullptr && *wanted != '\0' ? wanted
+                                                                  : "1280x1024x24";
   pid_ = fork();
-  if (pid_ == 0) ExecServer(ends[1], displayFdText.c_str(), log_.c_str(), screen.c_str());
+  if (pid_ == 0) ExecServer(ends[1], displayFdText.c_str(), log_.c_str(), size.c_str());
   close(ends[1]);
   const std::string number = pid_ > 0 ? ReadDisplayNumber(ends[0]) : std::string();
   close(ends[0]);

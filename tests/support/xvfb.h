@@ -13,8 +13,9 @@ namespace suirei::testkit {
 
 class Xvfb {
  public:
+  // `screen` as Xvfb takes it ("2800x2100x24"); when empty, SUIREI_TEST_SCREEN or 1280x1024x24.
   // std::runtime_error, with the server's own words, when it does not come up in time.
-  Xvfb();
+  explicit Xvfb(const std::string& screen = {});
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;

@@ -81,6 +81,11 @@ QWidget* FrontWindow() {
   return nullptr;
 }
 
+QString NameOf(const QWidget& widget) {
+  return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
+                                       : widget.objectName();
+}
+
 int DataRows(const QTableWidget& list) {
   int rows = 0;
   for (int row = 0; row < list.rowCount(); ++row)
@@ -94,6 +99,7 @@ WizardDriver::WizardDriver()
     : script_(Env("SUIREI_DRIVE_SCRIPT")),
       logFile_(Env("SUIREI_DRIVE_LOG")),
       shotDir_(Env("SUIREI_DRIVE_SHOTS")),
+      shotPrefix_(Env("SUIREI_DRIVE_SHOT_PREFIX")),
       dataText_(Env("SUIREI_DRIVE_DATA")),
       cell_(Env("SUIREI_DRIVE_CELL")),
       file_(Env("SUIREI_DRIVE_FILE")),
@@ -101,12 +107,17 @@ WizardDriver::WizardDriver()
       operator_(Env("SUIREI_DRIVE_OPERATOR")),
       password_(Env("SUIREI_DRIVE_PASSWORD")) {
   if (operator_.isEmpty()) operator_ = QStringLiteral("9999");
+  if (shotPrefix_.isEmpty()) shotPrefix_ = QStringLiteral("run_");
 }
 
 void WizardDriver::Start() {
   Progressed();
   if (!shotDir_.isEmpty()) QDir().mkpath(shotDir_);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  if (script_ == "watch")
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now != nullptr) Log("focus " + NameOf(*now));
+    });
   timer_.start(100);
 }
 
@@ -123,6 +134,7 @@ void WizardDriver::Tick() {
   // A window acts while no step of its own is still running (the steps of windows below it
   // are: this window is what they wait for).
   if (busy_ > top->property("driverDepth").toInt()) return;
+  if (script_ == "watch") return Watch(*top);
   if (auto* box = qobject_cast<QMessageBox*>(top)) return DriveMessage(*box);
   if (script_ == "answer") return;
   const QString name = top->objectName();
@@ -133,9 +145,35 @@ void WizardDriver::Tick() {
   if (name == "Form1") return DriveForm(*top);
 }
 
+void WizardDriver::Watch(QWidget& top) {
+  if (top.objectName() == "Form1") return WatchForm(top);
+  if (!FirstTime(top, "watch")) return;
+  if (auto* box = qobject_cast<QMessageBox*>(&top)) {
+    Log("message " + box->text().replace('\n', "\\n"));
+    return Shot(top, QString("message%1").arg(++messages_));
+  }
+  Log("window " + NameOf(top));
+  Shot(top, NameOf(top));
+}
+
+// A page is logged as it comes and shot once it has had the time to be painted.
+void WizardDriver::WatchForm(QWidget& form) {
+  auto* wizard = form.findChild<TxWizard*>(QStringLiteral("Wizard1"));
+  const QString page = wizard->currentWidget()->objectName();
+  if (page != page_) {
+    page_ = page;
+    pageShown_ = Clock::now();
+    return Log("page " + page);
+  }
+  if (Clock::now() - pageShown_ < kSettle || !FirstTime(form, qPrintable("watch_" + page))) return;
+  if (page == "page5")
+    Log("summary " + Child<QPlainTextEdit>(form, "Memo5b")->toPlainText().replace('\n', "\\n"));
+  Shot(form, page);
+}
+
 void WizardDriver::DriveLogon(QWidget& box) {
   if (!FirstTime(box, "logon")) return;
-  Shot(box, "run_logon");
+  Shot(box, "logon");
   // Where the logon stands against the wizard, as the X server placed both (a pixel off for
   // odd sizes).
   if (const QWidget* wizard = box.parentWidget()) {
@@ -163,7 +201,7 @@ void WizardDriver::DriveDataSelection(QWidget& box) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, row));
     Post([&box] { Click(Child<QWidget>(box, "btnDataInfo")); });
   } else if (FirstTime(box, "choose")) {
-    Shot(box, "run_data_sentaku");
+    Shot(box, "data_sentaku");
     if (row < 0) Log("no row with " + dataText_);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, row));
     Post([grid, row] {
@@ -177,13 +215,13 @@ void WizardDriver::DriveDataSelection(QWidget& box) {
 
 void WizardDriver::DriveDetails(QWidget& box) {
   if (!FirstTime(box, "details")) return;
-  Shot(box, "run_data_info");
+  Shot(box, "data_info");
   Post([&box] { Click(Child<QWidget>(box, "btnCancel")); });
 }
 
 void WizardDriver::DriveFileDialog(QWidget& box) {
   if (!FirstTime(box, "file")) return;
-  Shot(box, "run_file_dialog");
+  Shot(box, "file_dialog");
   auto* name = Child<QLineEdit>(box, "fileNameEdit");
   // Qt's own texts, as the user reads them: the columns of the list and a text field's menu.
   QStringList qtTexts;
@@ -205,7 +243,7 @@ void WizardDriver::DriveMessage(QMessageBox& box) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->isVisible() && window->objectName() == "AnimeProgressDialog")
       Log("progress window still shown under the message");
-  Shot(box, QString("run_message%1").arg(++messages_));
+  Shot(box, QString("message%1").arg(++messages_));
   QAbstractButton* answer = box.button(QMessageBox::Yes);
   if (script_ == "refuse" && box.button(QMessageBox::Cancel))
     answer = box.button(QMessageBox::Cancel);
@@ -236,7 +274,7 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
   auto next = [&form] { return [&form] { Click(Child<QWidget>(form, "Button2")); }; };
   auto cancel = [&form] { return [&form] { Click(Child<QWidget>(form, "btnCancel")); }; };
   if (page == "page1" && step == 0) {
-    Shot(form, "run_page1");
+    Shot(form, "page1");
     if (script_ == "cancel") return Post(cancel());
     // The window's close box, as the window manager delivers it.
     if (script_ == "close") return Post([&form] { form.close(); });
@@ -259,22 +297,22 @@ void WizardDriver::DrivePage(QWidget& form, const QString& page) {
     return Progressed();
   }
   if (page == "page3" && step == 1) {
-    Shot(form, "run_page3");
+    Shot(form, "page3");
     return Post(next());
   }
   if (page == "page10" && step == 0) {
-    Shot(form, "run_page10");
+    Shot(form, "page10");
     return Post(next());
   }
   if (page == "page4" && step == 0)
     return Post([&form] { Click(Child<QWidget>(form, "BitBtn4a")); });
   if (page == "page4" && step == 1) {
-    Shot(form, "run_page4");
+    Shot(form, "page4");
     return Post(next());
   }
   if (page == "page5" && step == 0) {
     Log("summary " + Child<QPlainTextEdit>(form, "Memo5b")->toPlainText().replace('\n', "\\n"));
-    Shot(form, "run_page5");
+    Shot(form, "page5");
     if (script_ == "fail") LockFileFolder();
     return Post(next());
   }
@@ -289,7 +327,7 @@ void WizardDriver::DriveDataPage(QWidget& form) {
     Log(QString("rows %1").arg(DataRows(*list)));
     return Post([&form] { Click(Child<QWidget>(form, "btnCancel")); });
   }
-  Shot(form, "run_page2");
+  Shot(form, "page2");
   Post([&form] { Click(Child<QWidget>(form, "Button2")); });
 }
 
@@ -337,11 +375,10 @@ void WizardDriver::Shot(QWidget& window, const QString& name) {
   if (shotDir_.isEmpty() || !shots_.insert(name).second) return;
   // What the X server shows of the window, not a rendering of the widgets.
   const QPixmap pixels = window.screen()->grabWindow(window.winId());
-  pixels.save(shotDir_ + "/" + name + ".png");
+  pixels.save(shotDir_ + "/" + shotPrefix_ + name + ".png");
   // The whole screen as well: where the window stands over the ones below it.
-  QString screenName = name;
-  screenName.replace(QStringLiteral("run_"), QStringLiteral("run_screen_"));
-  window.screen()->grabWindow(0).save(shotDir_ + "/" + screenName + ".png");
+  window.screen()->grabWindow(0).save(shotDir_ + "/" + shotPrefix_ + "screen_" + name + ".png");
+  Log("shot " + name);
 }
 
 void WizardDriver::Log(const QString& line) {

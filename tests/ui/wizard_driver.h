@@ -6,7 +6,7 @@
 // What it does comes from the environment, so that a test (or the test parent) can start it like
 // the program itself:
 //   SUIREI_DRIVE_SCRIPT   finish | back | fail | cancel | close | nologon | refuse | hold |
-//                         holdopen | answer
+//                         holdopen | answer | watch
 //       finish: log on, choose the data set, the period and the tax, a file, and finish
 //       fail:   as finish, but the folder of the file is made to refuse new files on the
 //               summary page, after the file page was left
@@ -20,8 +20,11 @@
 //       hold:   log on and stay on the first page until SUIREI_DRIVE_RELEASE exists, then cancel
 //       holdopen: as finish up to the period page (the data set open), and stay there
 //       answer: only answer message boxes (a program that should never reach its window)
+//       watch:  do nothing; log what shows and where the focus goes, for a test that types
+//               on the X server itself
 //   SUIREI_DRIVE_LOG      file the driver appends its lines to (UTF-8)
 //   SUIREI_DRIVE_SHOTS    folder for the screenshots (none when unset)
+//   SUIREI_DRIVE_SHOT_PREFIX  of their names ("run_" when unset)
 //   SUIREI_DRIVE_DATA     text of the data set's row in the selection (its name)
 //   SUIREI_DRIVE_CELL     object name of the period cell to click ("No11")
 //   SUIREI_DRIVE_FILE     the intermediate file to choose in the file dialog
@@ -32,7 +35,9 @@
 // Log lines: "message <text>" (line breaks as "\n"), "page <name>", "summary <text>",
 // "rows <n>" (data rows on the data page when the refuse script leaves it), "stuck <what>",
 // "progress window still shown under the message", "folder still writable" (fail),
-// "logon centred", or "logon offset <dx> <dy>" (its centre against the wizard's).
+// "logon centred", or "logon offset <dx> <dy>" (its centre against the wizard's); when watching
+// also "window <object name>" for each window that comes to the front, "shot <name>" once its
+// screenshot is saved, "focus <object name>" (its class when it has none).
 
 #include <QObject>
 #include <QPointer>
@@ -55,6 +60,8 @@ class WizardDriver : public QObject {
 
  private:
   void Tick();
+  void Watch(QWidget& top);
+  void WatchForm(QWidget& form);
   void DriveLogon(QWidget& box);
   void DriveDataSelection(QWidget& box);
   void DriveDetails(QWidget& box);
@@ -77,6 +84,7 @@ class WizardDriver : public QObject {
   QString script_;
   QString logFile_;
   QString shotDir_;
+  QString shotPrefix_;
   QString dataText_;
   QString cell_;
   QString file_;
@@ -90,6 +98,7 @@ class WizardDriver : public QObject {
   bool wentBack_ = false;
   bool goingBack_ = false;
   int pageVisit_ = 0;  // the step the driver is at on that page
+  std::chrono::steady_clock::time_point pageShown_;
   std::set<QString> shots_;
   std::chrono::steady_clock::time_point lastProgress_;
 };

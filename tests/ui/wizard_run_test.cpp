@@ -17,11 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli_installation.h"
-#include "cli_process.h"
 #include "support/folder_lock.h"
 #include "support/testkit.h"
-#include "support/xvfb.h"
+#include "wizard_run_fixture.h"
 
 namespace suirei::ui::testing {
 namespace {
@@ -35,119 +33,7 @@ using ::testing::HasSubstr;
 
 const auto& Quoted = testkit::ShellQuoted;
 
-constexpr int kWritten = 0;
-constexpr int kCancelled = 1;
-constexpr int kNotStarted = 2;
-constexpr int kFailed = 2;
-
-constexpr const char* kDataName = "翠嶺工業（令和６年度）";
-// The ninth month of the fiscal year on the period selector, and the same month for the
-// command line.
-constexpr const char* kNinthMonthCell = "No11";
-constexpr const char* kNinthMonth = "9";
-
-struct Drive {
-  std::string script{};
-  fs::path file{};  // the file to choose, when the script gets that far
-  bool screenshots = false;
-  std::string prefix{};  // a program that starts the wizard (the test parent), with its options
-  std::vector<std::string> args{};  // the program's own arguments
-  std::string operatorCode{};       // 9999 when empty
-  std::string password{};
-};
-
-struct RunResult {
-  int exitStatus = -1;
-  std::string output;            // standard output (the test parent's report)
-  std::vector<std::string> log;  // the driver's lines
-};
-
-class WizardRunTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { xvfb_ = std::make_unique<testkit::Xvfb>(); }
-  static void TearDownTestSuite() { xvfb_.reset(); }
-
-  static nlohmann::json SampleA() { return CliInstallation::Sample("a_corporation"); }
-  // The installation the runs use, built from `description` at the first call.
-  const CliInstallation& Install(const nlohmann::json& description = SampleA()) {
-    if (!install_) install_ = std::make_unique<CliInstallation>(description);
-    return *install_;
-  }
-  fs::path Scratch() { return Install().Root().parent_path(); }
-
-  // The shell command that starts the driven program (through `drive.prefix`) and exec's it.
-  std::string Command(const Drive& drive, const fs::path& log) {
-    std::string command = "exec env";
-    for (const auto& [name, folder] : Install().Layout().Environment())
-      command += " " + name + "=" + Quoted(folder.string());
-    // Qt wants a private runtime folder; without it every run warns on its standard error.
-    const fs::path runtime = Scratch() / "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    command += " DISPLAY=" + xvfb_->Display() +
-               " QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=" + Quoted(runtime.string());
-    const std::pair<const char*, std::string> settings[] = {
-        {"SUIREI_DRIVE_SCRIPT", drive.script},
-        {"SUIREI_DRIVE_LOG", log.string()},
-        {"SUIREI_DRIVE_SHOTS", drive.screenshots ? SUIREI_SCREENSHOT_DIR : ""},
-        {"SUIREI_DRIVE_DATA", kDataName},
-        {"SUIREI_DRIVE_CELL", kNinthMonthCell},
-        {"SUIREI_DRIVE_FILE", drive.file.string()},
-        {"SUIREI_DRIVE_RELEASE", Release().string()},
-        {"SUIREI_DRIVE_OPERATOR", drive.operatorCode},
-        {"SUIREI_DRIVE_PASSWORD", drive.password}};
-    for (const auto& [name, value] : settings)
-      command += " " + std::string(name) + "=" + Quoted(value);
-    if (!drive.prefix.empty()) command += " " + drive.prefix;
-    command += " " SUIREI_BIN_DIR "/suirei-rendo-driven";
-    for (const std::string& arg : drive.args) command += " " + Quoted(arg);
-    return command;
-  }
-
-  RunResult Run(const Drive& drive) {
-    const fs::path log = NewLog();
-    const auto ran = testkit::RunCommand(Command(drive, log));
-    return {ran.exitCode, ran.output, LogLines(log)};
-  }
-
-  // A wizard in the background, logged on and waiting on its first page until Release() exists;
-  // nullptr when it does not get there.
-  std::unique_ptr<CliProcess> StartHolding(const fs::path& log) {
-    auto process = std::make_unique<CliProcess>(Command({.script = "hold"}, log), StdoutKind::File,
-                                                Scratch() / "hold.out", Scratch() / "hold.err");
-    const bool waiting = process->WaitUntil(
-        [&] {
-          const auto lines = LogLines(log);
-          return std::find(lines.begin(), lines.end(), "page page1") != lines.end();
-        },
-        std::chrono::seconds(60));
-    return waiting ? std::move(process) : nullptr;
-  }
-
-  fs::path NewLog() { return Scratch() / ("driver" + std::to_string(++logs_) + ".log"); }
-  fs::path Release() { return Scratch() / "release"; }
-
-  // What the program told the user, in order.
-  static std::vector<std::string> Told(const RunResult& run) {
-    std::vector<std::string> told;
-    for (const std::string& line : run.log)
-      if (line.starts_with("message ")) told.push_back(line);
-    return told;
-  }
-
-  static std::vector<std::string> LogLines(const fs::path& log) {
-    std::vector<std::string> lines;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  static std::unique_ptr<testkit::Xvfb> xvfb_;
-  std::unique_ptr<CliInstallation> install_;
-  int logs_ = 0;
-};
-
-std::unique_ptr<testkit::Xvfb> WizardRunTest::xvfb_;
+using WizardRunTest = WizardRunFixture;
 
 // Straight through, and with a way back from the summary to the data page (the data set, the
 // conditions and the file chosen again): the same file either way.
