@@ -73,10 +73,11 @@ TEST_F(BsdiTest, EachOperatorsWindowOpensWithTheSizeHeLeftItWith) {
   constexpr int kFirst = 100000012, kSecond = 100000013;
   const QRect left(40, 30, 700, 500);
   const QRect firstUse = OpenAndClose(kFirst, &left);
-  // The product's size at the first use, in the middle of the screen for a window without owner
-  // (its frame counted; never left of the screen).
+  // The product's size at the first use, as far as the screen allows (this one is 800 wide), in
+  // the middle of the screen for a window without owner (its frame counted; never left of it).
   const QRect screen = QApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(firstUse.size(), QSize(1012, 648));
+  EXPECT_EQ(firstUse.height(), 648);
+  EXPECT_EQ(firstUse.width(), std::min(1012, screen.width() - 4)) << "the frame beside it";
   EXPECT_LE(std::abs(firstUse.center().y() - screen.center().y()), 4);
   EXPECT_EQ(firstUse.x(), std::max(screen.left(), screen.center().x() - 1012 / 2));
   EXPECT_EQ(OpenAndClose(kSecond, nullptr), firstUse) << "another operator's size";
@@ -87,6 +88,20 @@ TEST_F(BsdiTest, EachOperatorsWindowOpensWithTheSizeHeLeftItWith) {
             "1012x648");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_THAT(user_.messages, ::testing::IsEmpty());
+}
+
+// A size and place kept on a larger screen, or at another scale, would open the window cut off:
+// it opens fitted to this screen.
+TEST_F(BsdiTest, AWindowKeptBeyondThisScreenOpensOnIt) {
+  constexpr int kOperator = 100000014;
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  const QRect beyond(screen.right() + 200, screen.bottom() + 100, screen.width() + 500,
+                     screen.height() + 300);
+  OpenAndClose(kOperator, &beyond);
+  const QRect opened = OpenAndClose(kOperator, nullptr);
+  EXPECT_TRUE(screen.contains(opened)) << ::testing::PrintToString(opened) << " on "
+                                       << ::testing::PrintToString(screen);
+  EXPECT_GE(opened.width(), screen.width() * 9 / 10) << "as large as the screen allows";
 }
 
 TEST_F(BsdiTest, HistoryFollowsTheWindowAndHintsReachTheHintArea) {

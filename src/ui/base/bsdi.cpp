@@ -86,6 +86,7 @@ void TBSDI::RestoreFormSize() {
   } else {
     move(stored->Rect.Left, stored->Rect.Top);
   }
+  KeepOnScreen(*this);
   if (firstUse) store.Put(name, defaults_);
 }
 

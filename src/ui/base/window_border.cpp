@@ -24,4 +24,18 @@ void CentreOver(QWidget& window, const QWidget* owner) {
   window.move(topLeft);
 }
 
+void KeepOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize frame = window.frameGeometry().size() - window.size();
+  const QSize fitting(std::min(window.width(), area.width() - frame.width()),
+                      std::min(window.height(), area.height() - frame.height()));
+  if (fitting != window.size()) window.resize(fitting);
+  const QSize outer = window.size() + frame;
+  // A window whose least size is larger than the screen keeps its title bar on the screen.
+  window.move(std::max(area.left(), std::min(window.x(), area.right() + 1 - outer.width())),
+              std::max(area.top(), std::min(window.y(), area.bottom() + 1 - outer.height())));
+}
+
 }  // namespace suirei::ui

@@ -1,7 +1,8 @@
 #pragma once
 // How the product's dialogs stand: the fixed dialog border (a title bar with the system menu and
 // the close button, no minimise or maximise button; without CustomizeWindowHint an X11 window
-// manager adds its own to every dialog), and centred over the window they belong to.
+// manager adds its own to every dialog), centred over the window they belong to, and never
+// beyond the screen.
 
 class QWidget;
 
@@ -13,5 +14,10 @@ void SetFixedDialogBorder(QWidget& window);
 // free area), never above or left of that area, where its title bar could not be reached. Asked
 // for at the showing: the owner's place is settled then, unlike when the dialog is made.
 void CentreOver(QWidget& window, const QWidget* owner);
+
+// Makes `window`, frame and all, fit the screen's free area, smaller and moved in where it
+// does not: a size or place kept from another screen or another scale would otherwise open it
+// cut off, its title bar or its buttons out of reach.
+void KeepOnScreen(QWidget& window);
 
 }  // namespace suirei::ui
