@@ -73,13 +73,12 @@ TEST_F(BsdiTest, EachOperatorsWindowOpensWithTheSizeHeLeftItWith) {
   constexpr int kFirst = 100000012, kSecond = 100000013;
   const QRect left(40, 30, 700, 500);
   const QRect firstUse = OpenAndClose(kFirst, &left);
-  // The product's size at the first use, as far as the screen allows (this one is 800 wide), in
-  // the middle of the screen for a window without owner (its frame counted; never left of it).
+  // The product's size at the first use, in the middle of the screen for a window without owner
+  // (its frame counted).
   const QRect screen = QApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(firstUse.height(), 648);
-  EXPECT_EQ(firstUse.width(), std::min(1012, screen.width() - 4)) << "the frame beside it";
+  EXPECT_EQ(firstUse.size(), QSize(1012, 648));
   EXPECT_LE(std::abs(firstUse.center().y() - screen.center().y()), 4);
-  EXPECT_EQ(firstUse.x(), std::max(screen.left(), screen.center().x() - 1012 / 2));
+  EXPECT_LE(std::abs(firstUse.center().x() - screen.center().x()), 4);
   EXPECT_EQ(OpenAndClose(kSecond, nullptr), firstUse) << "another operator's size";
   EXPECT_EQ(OpenAndClose(kFirst, nullptr), left);
   EXPECT_EQ(OpenAndClose(kSecond, nullptr), firstUse);

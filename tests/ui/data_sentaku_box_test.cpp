@@ -201,7 +201,9 @@ TEST_F(DataSentakuBoxTest, TheWindowKeepsItsOperatorsSizeAndItsHistoryEntry) {
       EXPECT_EQ(QueryText(UserDb(1), "SELECT JOBNAME FROM OPINF"), "データ選択");
       QTest::keyClick(&Grid(), Qt::Key_Escape);
     });
-    if (opening == 1) EXPECT_EQ(shown, left);
+    if (opening == 1) {
+      EXPECT_EQ(shown, left);
+    }
   }
   EXPECT_EQ(QueryText(UserDb(1), "SELECT COUNT(*) FROM OPINF"), "0");
 }

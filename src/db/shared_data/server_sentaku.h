@@ -37,10 +37,10 @@ struct TServerSentakuRow {
 struct TServerSearch {
   int Year = 0;  // with Month: the fiscal period holds that month (Month 0: any month of it)
   int Month = 0;
-  std::string NamePart;    // occurs in the name
+  std::string NamePart{};    // occurs in the name
   int DataType = 0;        // 1 法人, 2 個人, 3 医療法人
-  std::string Version;     // the data version starts with it ("8", "8.1")
-  std::string CodePrefix;  // the code starts with it, letters regardless of case
+  std::string Version{};     // the data version starts with it ("8", "8.1")
+  std::string CodePrefix{};  // the code starts with it, letters regardless of case
   bool Active() const;
   bool operator==(const TServerSearch&) const = default;
 };
