@@ -1,5 +1,7 @@
 #include "cli_installation.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <thread>
 
@@ -125,6 +127,29 @@ CliResult CliInstallation::Run(const std::string& command) const {
   return result;
 }
 
+namespace {
+
+// Every intermediate file a run wrote meets the file's schema, as a real XML parser (xmllint)
+// validates it: the writer and the schema cannot drift apart.
+void ExpectValidFile(const fs::path& file) {
+  const auto run = testkit::RunCommand("xmllint --noout --schema " +
+                                       testkit::ShellQuoted(SUIREI_SCHEMA_FILE) + " " +
+                                       testkit::ShellQuoted(file.string()) + " 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << file << " does not meet the schema:\n" << run.output;
+}
+
+}  // namespace
+
+void CliInstallation::ExpectValidFiles(const std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    const fs::path named = args[i + 1];
+    if (args[i] == "--out" && fs::is_regular_file(named)) ExpectValidFile(named);
+    if (args[i] == "--out-dir" && fs::is_directory(named))
+      for (const auto& entry : fs::directory_iterator(named))
+        if (entry.path().extension() == ".xml") ExpectValidFile(entry.path());
+  }
+}
+
 std::vector<std::string> CliInstallation::GenerateArgs(const fs::path& out, const std::string& op,
                                                        int rec) const {
   return {"--data", DataFolder(rec).string(), "--out", out.string(), "--operator", op};
@@ -132,7 +157,10 @@ std::vector<std::string> CliInstallation::GenerateArgs(const fs::path& out, cons
 
 CliResult CliInstallation::Generate(const std::vector<std::string>& args,
                                     const std::string& password, const CliCall& call) const {
-  return Run(Command("generate", args, password, call));
+  CliResult result = Run(Command("generate", args, password, call));
+  // 3 and 4 wrote a complete file too; a refused or failed run wrote none of its own.
+  if (result.exitCode == 0 || result.exitCode == 3 || result.exitCode == 4) ExpectValidFiles(args);
+  return result;
 }
 
 std::unique_ptr<CliProcess> CliInstallation::Start(const std::vector<std::string>& args,

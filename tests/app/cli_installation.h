@@ -72,6 +72,7 @@ class CliInstallation {
   std::vector<std::string> GenerateArgs(const std::filesystem::path& out,
                                         const std::string& op = "9999", int rec = 1) const;
   // `args` follow "generate"; the password goes through SUIREI_RENDO_PASSWORD.
+  // Every intermediate file the run wrote (--out, --out-dir) is expected to meet the schema.
   CliResult Generate(const std::vector<std::string>& args, const std::string& password = "",
                      const CliCall& call = {}) const;
   // The same run in the background; its standard output goes to StdoutFile() or to a pipe.
@@ -111,6 +112,7 @@ class CliInstallation {
   std::string InfoStatus(int rec = 1) const;
 
  private:
+  static void ExpectValidFiles(const std::vector<std::string>& args);
   // The shell command that runs the program with `subcommand` and `args` in the installation's
   // environment, without redirections.
   std::string Command(const std::string& subcommand, const std::vector<std::string>& args,

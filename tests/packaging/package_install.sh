@@ -97,6 +97,11 @@ for job in "$first" "$second"; do
   wait "$job" || { cat /tmp/package/demo.log /tmp/package/demo2.log; exit 1; }
 done
 cmp "$demo/documents/overview.xml" "$demo2/documents/overview.xml"
+# The file meets the installed schema, as the command line checks it.
+[ -f /usr/share/suirei-rendo/intermediate-file.xsd ] || { echo "no schema installed"; exit 1; }
+runuser -u demo -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  suirei-rendo-cli check "$demo/documents/overview.xml" >/tmp/package/check.txt ||
+  { echo "the written file does not check"; cat /tmp/package/check.txt; exit 1; }
 # Without systemd in the clean root the engine made the folder for its first user: the group's.
 [ "$(stat -c '%G %a' /tmp/firebird)" = "firebird 770" ] || {
   echo "lock folder: $(stat -c '%U:%G %a' /tmp/firebird)"; exit 1; }

@@ -40,6 +40,7 @@
 #include <iostream>
 
 #include "app/cli/cli_batch.h"
+#include "app/cli/cli_check.h"
 #include "app/cli/cli_generate.h"
 #include "app/cli/cli_list.h"
 #include "app/cli/cli_release.h"
@@ -127,6 +128,7 @@ constexpr const char* kFooter =
     "端末での入力（表示なし）の順に取ります。\n"
     "\n"
     "終了ステータス: 0 成功 / 2 失敗、不正な指定\n"
+    "  1  check: 誤りのあるファイルがある（check --help）\n"
     "  3, 4  作成したが一部が残った（generate --help）\n"
     "  130, 143, 129  Ctrl-C、SIGTERM、SIGHUP で中断しました\n"
     "\n"
@@ -209,13 +211,23 @@ int main(int argc, char** argv) {
   releaseCommand->footer(
       "終了ステータス: 0 解除しました（解除の必要がない場合も） / 2 解除しませんでした\n"
       "例: suirei-rendo-cli release --data /var/lib/orvane/ledorazaimu/data/0001");
+  suirei::app::TCliCheckOptions check;
+  CLI::App* checkCommand = app.add_subcommand(
+      "check", "中間ファイルが取り込める形か (スキーマに合うか) を調べます");
+  checkCommand->add_option("ファイル", check.files, "調べる中間ファイル")->required()->type_name("");
+  checkCommand->add_flag("--json", check.json, "JSON で出力します");
+  checkCommand->group("サブコマンド");
+  checkCommand->footer(
+      "誤りは「ファイル:行: 要素 名前: 内容」の形で標準出力に表示します。\n"
+      "終了ステータス: 0 すべて正しい / 1 誤りのあるファイルがある / 2 読めないファイルがある\n"
+      "例: suirei-rendo-cli check 概況書.xml");
   JapaneseOptionGroups(app);
   // A first word that is no option and no subcommand is a subcommand mistyped.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-' && first != "generate" && first != "list" &&
-      first != "release") {
+      first != "release" && first != "check") {
     std::cerr << "不明なサブコマンドです: " << argv[1]
-              << "\ngenerate、list、release のいずれかを指定して下さい。" << std::endl;
+              << "\ngenerate、list、release、check のいずれかを指定して下さい。" << std::endl;
     return 2;
   }
   try {
@@ -240,7 +252,10 @@ int main(int argc, char** argv) {
   const bool isBatch = generate->parsed() && outDir->count() > 0;
   if (generate->parsed() && !isBatch && rec->count() > 0) options.rec = std::stoi(batch.recList);
   int exitCode = 0;
-  if (releaseCommand->parsed()) {
+  if (checkCommand->parsed()) {
+    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliCheck(check, out, std::cerr);
+  } else if (releaseCommand->parsed()) {
     exitCode = suirei::app::RunCliRelease(release, std::cerr);
   } else if (listCommand->parsed()) {
     suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
