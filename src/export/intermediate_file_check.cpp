@@ -27,7 +27,6 @@ struct Heard {
   int level = 0;
   int line = 0;
   std::string message;  // libxml2's own words, for what has no Japanese text of ours
-  std::string detail;   // the first of its texts (an attribute's name)
   std::string element;  // the element it names, "" for none
   std::string value;    // that element's text
 };
@@ -40,7 +39,6 @@ void Listen(void* heard, xmlErrorPtr error) {
   h.level = error->level;
   h.line = error->line;
   if (error->message != nullptr) h.message = error->message;
-  if (error->str1 != nullptr) h.detail = error->str1;
   if (const auto* node = static_cast<const xmlNode*>(error->node);
       node != nullptr && node->type == XML_ELEMENT_NODE) {
     h.element = reinterpret_cast<const char*>(node->name);
@@ -74,6 +72,13 @@ std::string ExpectedOf(const std::string& message) {
   return std::regex_search(message, match, expected) ? match[1].str() : std::string();
 }
 
+// The name libxml2 quotes after `kind` ("attribute 'kind'" gives kind).
+std::string QuotedName(const std::string& message, const std::string& kind) {
+  const std::regex quoted(kind + " '([^']*)'");
+  std::smatch match;
+  return std::regex_search(message, match, quoted) ? match[1].str() : std::string();
+}
+
 std::string ValidationText(const Heard& heard) {
   const std::string& element = heard.element;
   const std::string& message = heard.message;
@@ -93,13 +98,18 @@ std::string ValidationText(const Heard& heard) {
     }
     case XML_SCHEMAV_CVC_ELT_1:
       return "ルート要素が REPORT ではありません（" + element + "）。";
-    case XML_SCHEMAV_CVC_COMPLEX_TYPE_3_2_2:
-      return "属性は置けません（" + heard.detail + "）。";
     case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_1:
     case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_3:
     case XML_SCHEMAV_CVC_TYPE_3_1_2:
       return "ここに文字や子要素は置けません。";
     default:
+      // libxml2 gives attributes codes by the element's type: its words tell them apart.
+      if (message.find("The attribute '") != std::string::npos &&
+          message.find("is not allowed") != std::string::npos)
+        return "属性は置けません（" + QuotedName(message, "attribute") + "）。";
+      // Entities are not expanded (a file is data): a reference to one is refused as such.
+      if (message.find("entity reference") != std::string::npos)
+        return "実体参照（&名前;）は使えません。";
       return "中間ファイルの形に合いません（" + Trimmed(message) + "）。";
   }
 }

@@ -78,6 +78,13 @@ TEST(IntermediateFileCheckTest, ABrokenFileIsRefusedWithItsLineAndElement) {
        Replaced(Replaced(reference, "encoding=\"Shift_JIS\"", "encoding=\"UTF-8\""),
                 text::Utf8ToCp932(companyUtf8), companyUtf8),
        1, "", "文字コードが Shift_JIS ではありません（UTF-8）"},
+      {"an attribute", Replaced(reference, "<VERSION>", "<VERSION kind=\"x\">"), 5, "VERSION",
+       "属性は置けません（kind）"},
+      {"an entity of the file system",
+       Replaced(Replaced(reference, "<REPORT>",
+                         "<!DOCTYPE REPORT [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><REPORT>"),
+                "<PROGRAMVER>8.1.2<", "<PROGRAMVER>&x;<"),
+       9, "PROGRAMVER", "実体参照"},
       {"cut short", reference.substr(0, reference.size() / 2), 0, "", "途中で終わっています"},
       {"empty", "", 0, "", "空です"},
   };
