@@ -17,11 +17,6 @@ std::string Head(const fs::path& file, std::size_t size) {
   return head;
 }
 
-// A file of ours carries our mark at its head; anything else at the path is someone's.
-bool HasMark(const fs::path& file, std::string_view mark) {
-  return Head(file, 4096).find(mark) != std::string::npos;
-}
-
 std::string Grouped(std::string digits) {
   for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
   return digits;
@@ -42,14 +37,19 @@ std::uint64_t Magnitude(Money amount) {
 
 }  // namespace
 
+// A file of ours carries our mark at its head; anything else at the path is someone's.
+bool FileHeadHasMark(const fs::path& file, std::string_view mark) {
+  return Head(file, 4096).find(mark) != std::string::npos;
+}
+
 TBreakdownPaths BreakdownPathsOf(const fs::path& intermediateFile) {
   const std::string stem = intermediateFile.stem().string() + "_内訳";
   return {intermediateFile.parent_path() / (stem + ".html"),
           intermediateFile.parent_path() / (stem + ".csv")};
 }
 
-bool IsOwnBreakdownPage(const fs::path& path) { return HasMark(path, kHtmlMark); }
-bool IsOwnBreakdownCsv(const fs::path& path) { return HasMark(path, kCsvMark); }
+bool IsOwnBreakdownPage(const fs::path& path) { return FileHeadHasMark(path, kHtmlMark); }
+bool IsOwnBreakdownCsv(const fs::path& path) { return FileHeadHasMark(path, kCsvMark); }
 
 std::string PlainAmount(Money amount) {
   const auto [yen, fraction] = YenAndFraction(Magnitude(amount));

@@ -237,10 +237,8 @@ FileCheck CheckIntermediateBytes(std::string_view bytes, const std::string& name
   return check;
 }
 
-FileCheck CheckIntermediateFile(const std::filesystem::path& file) {
-  auto unreadable = [](const std::string& why) {
-    return FileCheck{FileCheckOutcome::Unreadable, {{0, "", why}}};
-  };
+FileBytes ReadFileForCheck(const std::filesystem::path& file) {
+  auto unreadable = [](const std::string& why) { return FileBytes{false, {}, why}; };
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return unreadable("読み込めません（" + text::SystemReason(errno) + "）。");
   struct stat status {};
@@ -248,15 +246,20 @@ FileCheck CheckIntermediateFile(const std::filesystem::path& file) {
     close(fd);
     return unreadable("ファイルではありません（フォルダです）。");
   }
-  std::string bytes;
+  FileBytes whole{true, {}, {}};
   char buffer[1 << 16];
   ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) whole.bytes.append(buffer, size_t(got));
   const int readError = got < 0 ? errno : 0;
   close(fd);
-  if (readError != 0)
-    return unreadable("読み込めません（" + text::SystemReason(readError) + "）。");
-  return CheckIntermediateBytes(bytes, file.string());
+  if (readError != 0) return unreadable("読み込めません（" + text::SystemReason(readError) + "）。");
+  return whole;
+}
+
+FileCheck CheckIntermediateFile(const std::filesystem::path& file) {
+  const FileBytes read = ReadFileForCheck(file);
+  if (!read.read) return {FileCheckOutcome::Unreadable, {{0, "", read.reason}}};
+  return CheckIntermediateBytes(read.bytes, file.string());
 }
 
 }  // namespace suirei::exporting

@@ -28,6 +28,14 @@ FileCheck CheckIntermediateFile(const std::filesystem::path& file);
 // The same for bytes already read (`name` stands for the file in the parser's words).
 FileCheck CheckIntermediateBytes(std::string_view bytes, const std::string& name);
 
+// A whole file read for a check: its bytes, or why it cannot be read (in Japanese).
+struct FileBytes {
+  bool read = false;
+  std::string bytes;
+  std::string reason;
+};
+FileBytes ReadFileForCheck(const std::filesystem::path& file);
+
 // The schema, as installed beside the documentation.
 std::string_view IntermediateFileSchema();
 

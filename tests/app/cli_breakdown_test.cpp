@@ -8,6 +8,7 @@
 
 #include "breakdown_check.h"
 #include "cli_installation.h"
+#include "support/browser.h"
 
 namespace suirei::testing {
 namespace {
@@ -24,47 +25,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
     ++count;
   return count;
-}
-
-// Headless Chromium loads the page as a user's browser would; what it logs from the page itself
-// (console messages, resources it could not load) would be the page's fault.
-std::string BrowserDom(const fs::path& page, const fs::path& log) {
-  const std::string url = testkit::ShellQuoted("file://" + page.string());
-  const auto dom = testkit::RunCommand(
-      "chromium --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 "
-      "--dump-dom " +
-      url + " 2>" + testkit::ShellQuoted(log.string()));
-  EXPECT_EQ(dom.exitCode, 0) << testkit::ReadFileBytes(log);
-  return dom.output;
-}
-
-// The top of the page as the screen shows it, and every page as it prints, for a person to
-// look at.
-void SaveScreenshots(const fs::path& page, const std::string& name) {
-  const fs::path folder = SUIREI_SCREENSHOT_DIR;
-  fs::create_directories(folder);
-  const std::string url = testkit::ShellQuoted("file://" + page.string());
-  const std::string png = testkit::ShellQuoted((folder / (name + ".png")).string());
-  const std::string pdf = testkit::ShellQuoted((folder / (name + ".pdf")).string());
-  const char* quiet = " >/dev/null 2>&1";
-  // The pages of an earlier run go first: their number (and so the width of the page numbers
-  // in the names) may have been another.
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().rfind(name + "-page-", 0) == 0) fs::remove(entry.path());
-  EXPECT_EQ(testkit::RunCommand("chromium --headless --no-sandbox --disable-gpu "
-                                "--hide-scrollbars --window-size=1280,1600 --screenshot=" +
-                                png + " " + url + quiet)
-                .exitCode,
-            0);
-  EXPECT_EQ(testkit::RunCommand("chromium --headless --no-sandbox --disable-gpu "
-                                "--no-pdf-header-footer --print-to-pdf=" +
-                                pdf + " " + url + quiet)
-                .exitCode,
-            0);
-  EXPECT_EQ(testkit::RunCommand("pdftoppm -r 80 -png " + pdf + " " +
-                                testkit::ShellQuoted((folder / (name + "-page")).string()))
-                .exitCode,
-            0);
 }
 
 TEST(CliBreakdownTest, APageABrowserReadsWithTheCompanyAsItIsNamed) {
@@ -89,14 +49,14 @@ TEST(CliBreakdownTest, APageABrowserReadsWithTheCompanyAsItIsNamed) {
     EXPECT_NE(result.out.find(BreakdownPage(out).string()), std::string::npos) << result.out;
 
     const fs::path log = install.Root() / "chromium.log";
-    const std::string dom = BrowserDom(BreakdownPage(out), log);
+    const std::string dom = testkit::BrowserDom(BreakdownPage(out), log);
     EXPECT_NE(dom.find(c.companyInDom), std::string::npos);
     EXPECT_EQ(Count(dom, "<tr class=\"item\">"), 35u);  // every main item
     EXPECT_EQ(Count(dom, "<rect "), c.bars);
     const std::string logged = testkit::ReadFileBytes(log);
     EXPECT_EQ(Count(logged, "CONSOLE"), 0u) << logged;
     EXPECT_EQ(Count(logged, "Failed to load"), 0u) << logged;
-    SaveScreenshots(BreakdownPage(out), std::string("breakdown_") + c.sample);
+    testkit::SavePageScreenshots(BreakdownPage(out), std::string("breakdown_") + c.sample);
   }
 }
 

@@ -41,6 +41,7 @@
 
 #include "app/cli/cli_batch.h"
 #include "app/cli/cli_check.h"
+#include "app/cli/cli_compare.h"
 #include "app/cli/cli_generate.h"
 #include "app/cli/cli_list.h"
 #include "app/cli/cli_release.h"
@@ -128,7 +129,7 @@ constexpr const char* kFooter =
     "端末での入力（表示なし）の順に取ります。\n"
     "\n"
     "終了ステータス: 0 成功 / 2 失敗、不正な指定\n"
-    "  1  check: 誤りのあるファイルがある（check --help）\n"
+    "  1  check: 誤りのあるファイルがある / compare: 違いがある\n"
     "  3, 4  作成したが一部が残った（generate --help）\n"
     "  130, 143, 129  Ctrl-C、SIGTERM、SIGHUP で中断しました\n"
     "\n"
@@ -221,13 +222,34 @@ int main(int argc, char** argv) {
       "誤りは「ファイル:行: 要素 名前: 内容」の形で標準出力に表示します。\n"
       "終了ステータス: 0 すべて正しい / 1 誤りのあるファイルがある / 2 読めないファイルがある\n"
       "例: suirei-rendo-cli check 概況書.xml");
+  suirei::app::TCliCompareOptions compare;
+  CLI::App* compareCommand = app.add_subcommand(
+      "compare", "2 つの中間ファイルの値を項目ごとに比べます (大きな変更から)");
+  compareCommand->add_option("前のファイル", compare.oldFile, "前の中間ファイル")
+      ->required()
+      ->type_name("");
+  compareCommand->add_option("後のファイル", compare.newFile, "後の中間ファイル")
+      ->required()
+      ->type_name("");
+  compareCommand->add_option("--html", compare.htmlFile, "比較のページ (HTML) を作成します")
+      ->type_name("ファイル");
+  compareCommand->add_option("--csv", compare.csvFile, "比較の CSV を作成します")
+      ->type_name("ファイル");
+  compareCommand->add_flag("--json", compare.json, "JSON で出力します");
+  compareCommand->group("サブコマンド");
+  compareCommand->footer(
+      "会社や会計年度が違うときは、そのことを先に表示します。前年のファイルとの比較では\n"
+      "列の見出しが会計年度になります。\n"
+      "終了ステータス: 0 同じ値 / 1 違いがある / 2 比較できない (読めない、中間ファイルではない、\n"
+      "  ページや CSV を書けない)\n"
+      "例: suirei-rendo-cli compare 先週.xml 今日.xml --html 比較.html");
   JapaneseOptionGroups(app);
   // A first word that is no option and no subcommand is a subcommand mistyped.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-' && first != "generate" && first != "list" &&
-      first != "release" && first != "check") {
+      first != "release" && first != "check" && first != "compare") {
     std::cerr << "不明なサブコマンドです: " << argv[1]
-              << "\ngenerate、list、release、check のいずれかを指定して下さい。" << std::endl;
+              << "\ngenerate、list、release、check、compare のいずれかを指定して下さい。" << std::endl;
     return 2;
   }
   try {
@@ -252,7 +274,10 @@ int main(int argc, char** argv) {
   const bool isBatch = generate->parsed() && outDir->count() > 0;
   if (generate->parsed() && !isBatch && rec->count() > 0) options.rec = std::stoi(batch.recList);
   int exitCode = 0;
-  if (checkCommand->parsed()) {
+  if (compareCommand->parsed()) {
+    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliCompare(compare, out, std::cerr);
+  } else if (checkCommand->parsed()) {
     suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
     exitCode = suirei::app::RunCliCheck(check, out, std::cerr);
   } else if (releaseCommand->parsed()) {
