@@ -33,15 +33,20 @@ std::string TStatementFile::Text(std::string_view element) const {
 
 TStatementFile ReadStatementFile(const std::filesystem::path& file) {
   const FileBytes read = ReadFileForCheck(file);
-  FileCheck check = read.read ? CheckIntermediateBytes(read.bytes, file.string())
-                              : FileCheck{FileCheckOutcome::Unreadable, {{0, "", read.reason}}};
+  if (!read.read)
+    throw EStatementFile(file.string() + ": " + read.reason,
+                         FileCheck{FileCheckOutcome::Unreadable, {{0, "", read.reason}}});
+  return ReadStatementBytes(read.bytes, file);
+}
+
+TStatementFile ReadStatementBytes(std::string_view bytes, const std::filesystem::path& file) {
+  FileCheck check = CheckIntermediateBytes(bytes, file.string());
   if (check.outcome != FileCheckOutcome::Valid) {
     const FileFault& first = check.faults.front();
     throw EStatementFile(file.string() + (first.line > 0 ? ":" + std::to_string(first.line) : "") +
                              ": " + first.text,
                          std::move(check));
   }
-  const std::string& bytes = read.bytes;
   // Valid, so the declaration is Shift_JIS, read as the check read it.
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), file.c_str(), "CP932",

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/intermediate_file_check.h"
@@ -37,5 +38,7 @@ class EStatementFile : public std::runtime_error {
 };
 
 TStatementFile ReadStatementFile(const std::filesystem::path& file);
+// The same for bytes kept elsewhere (`name` stands for them in the messages).
+TStatementFile ReadStatementBytes(std::string_view bytes, const std::filesystem::path& name);
 
 }  // namespace suirei::exporting

@@ -221,6 +221,11 @@ CliResult CliInstallation::Release(const std::vector<std::string>& args) const {
   return Run(Command("release", args, "") + " </dev/null");
 }
 
+CliResult CliInstallation::Command(const std::string& subcommand,
+                                   const std::vector<std::string>& args) const {
+  return Run(Command(subcommand, args, "") + " </dev/null");
+}
+
 CliResult CliInstallation::List(const std::vector<std::string>& args,
                                 const std::string& password) const {
   return Run(Command("list", args, password) + " </dev/null");

@@ -53,7 +53,7 @@ TEST(StatementCompareTest, EveryChangedLeafIsListedExactlyTheLargestFirst) {
   const std::pair<const char*, const char*> pairs[] = {
       {"a_whole_year_tax_included.xml", "a_whole_year_tax_excluded.xml"},
       {"a_to_month_4.xml", "a_whole_year_tax_excluded.xml"},
-      {"d_to_month_8.xml", "d_whole_year.xml"}};
+      {"d_whole_year.xml", "d_whole_year_tax_included.xml"}};
   for (const auto& [older, newer] : pairs) {
     SCOPED_TRACE(std::string(older) + " / " + newer);
     const auto was = Leaves(Reference(older)), is = Leaves(Reference(newer));

@@ -8,6 +8,7 @@
     link            the statement blocks and the statement data maker
     export          the XML writer and the statement export
     app/startup     start-up, the application information, the logon
+    app/history     the history of the files written on the installation
     app/run         the run sequence the wizard, the command line and the batch share
     app/cli         the command line and its batch
     ui              every window and widget (Qt)
@@ -25,7 +26,7 @@ import re
 import sys
 
 ORDER = ["core", "text", "platform", "db", "acc", "link", "export",
-         "app/startup", "app/run", "app/cli", "ui"]
+         "app/startup", "app/history", "app/run", "app/cli", "ui"]
 ALLOWED = {
     "core": {"core"},
     "text": {"text"},

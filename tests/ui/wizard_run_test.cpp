@@ -56,6 +56,12 @@ TEST_F(WizardRunTest, AWholeRunWritesTheSameBytesAsTheCommandLine) {
                                                    HasSubstr("元に戻す"), HasSubstr("貼り付け"))));
     EXPECT_THAT(run.log, Contains(HasSubstr(out.string())));
     EXPECT_EQ(testkit::XmlText(out, "name(/*)"), "REPORT");
+    // The history names the wizard as the file's maker.
+    const auto history = LogLines(Install().Layout().logDir / "suirei-rendo-history.jsonl");
+    ASSERT_FALSE(history.empty());
+    const auto record = nlohmann::json::parse(history.back());
+    EXPECT_EQ(record["how"], "wizard");
+    EXPECT_EQ(record["path"], out.string());
 
     const fs::path byCli = Scratch() / (std::string(script) + "cli.xml");
     auto args = Install().GenerateArgs(byCli);

@@ -117,6 +117,7 @@ TBatchOutcome RunDataSet(const TBatchRun& batch, const TBatchEntry& entry, const
     // The data set's run repeats small reads: each is prepared once on its connection.
     const db::fb::StatementReuse reuse(batch.dm.IBDatabaseDAT);
     TLinkRun run(batch.dm, *exporter, link::WorkingFilePath(batch.state.environment.workTempDir));
+    run.SetRecordedAs("batch");
     run.EnableSharedDataSteps(batch.state.environment.dataListCnt);
     run.ProtectInstallation(batch.state.environment);
     run.SetLoggedOn();

@@ -4,7 +4,10 @@
 #include <functional>
 #include <ostream>
 #include <system_error>
+#include <variant>
 
+#include "app/cli/cli_history.h"
+#include "app/history/previous_file.h"
 #include "export/comparison_report.h"
 #include "export/statement_file.h"
 #include "text/replace_file.h"
@@ -32,8 +35,8 @@ struct TReport {
 std::string RefusalOf(const TReport& report, const TCliCompareOptions& options) {
   std::error_code ignored;
   const fs::path path = report.path;
-  for (const std::string& input : {options.oldFile, options.newFile})
-    if (fs::equivalent(path, input, ignored))
+  for (const std::string& input : {options.oldFile, options.newFile, options.previousOf})
+    if (!input.empty() && fs::equivalent(path, input, ignored))
       return report.path + " は比較するファイルです。別のファイル名を指定して下さい。";
   if (!fs::exists(path, ignored)) return {};
   if (!fs::is_regular_file(path, ignored) || !report.isOwn(path))
@@ -66,8 +69,22 @@ int RunCliCompare(const TCliCompareOptions& options, std::ostream& out, std::ost
     }
   exporting::TStatementFile older, newer;
   try {
-    older = exporting::ReadStatementFile(options.oldFile);
-    newer = exporting::ReadStatementFile(options.newFile);
+    if (options.previousOf.empty()) {
+      older = exporting::ReadStatementFile(options.oldFile);
+      newer = exporting::ReadStatementFile(options.newFile);
+    } else {
+      const std::string logFolder = HistoryLogFolder(err);
+      if (logFolder.empty()) return kFailed;
+      auto previous = PreviousFileOf(logFolder, options.previousOf);
+      if (const auto* refusal = std::get_if<std::string>(&previous)) {
+        err << *refusal << std::endl;
+        return kFailed;
+      }
+      const TPreviousFile& earlier = std::get<TPreviousFile>(previous);
+      older = exporting::ReadStatementBytes(
+          earlier.bytes, earlier.record.path + "（" + earlier.record.time.substr(0, 19) + "）");
+      newer = exporting::ReadStatementFile(options.previousOf);
+    }
   } catch (const exporting::EStatementFile& refused) {
     err << refused.what() << "\n比較できません（suirei-rendo-cli check で誤りをすべて表示します）。"
         << std::endl;

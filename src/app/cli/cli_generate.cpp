@@ -57,6 +57,7 @@ int GenerateOnce(db::TDM& dm, MainFormState& state, const TCliOptions& options,
                  const std::string& password, std::ostream& out, UserPort& user) {
   exporting::TGaikyosyoDataExport& exporter = *state.exporter;
   TLinkRun run(dm, exporter, link::WorkingFilePath(state.environment.workTempDir));
+  run.SetRecordedAs("generate");
   run.EnableSharedDataSteps(state.environment.dataListCnt);
   run.ProtectInstallation(state.environment);
   // The data set's run repeats small reads: each is prepared once on its connection.

@@ -43,6 +43,7 @@
 #include "app/cli/cli_check.h"
 #include "app/cli/cli_compare.h"
 #include "app/cli/cli_generate.h"
+#include "app/cli/cli_history.h"
 #include "app/cli/cli_list.h"
 #include "app/cli/cli_release.h"
 #include "app/cli/interruptible_output.h"
@@ -225,12 +226,16 @@ int main(int argc, char** argv) {
   suirei::app::TCliCompareOptions compare;
   CLI::App* compareCommand = app.add_subcommand(
       "compare", "2 つの中間ファイルの値を項目ごとに比べます (大きな変更から)");
-  compareCommand->add_option("前のファイル", compare.oldFile, "前の中間ファイル")
-      ->required()
-      ->type_name("");
-  compareCommand->add_option("後のファイル", compare.newFile, "後の中間ファイル")
-      ->required()
-      ->type_name("");
+  CLI::Option* compareOld =
+      compareCommand->add_option("前のファイル", compare.oldFile, "前の中間ファイル")->type_name("");
+  CLI::Option* compareNew =
+      compareCommand->add_option("後のファイル", compare.newFile, "後の中間ファイル")->type_name("");
+  CLI::Option* comparePrevious =
+      compareCommand
+          ->add_option("--previous", compare.previousOf,
+                       "このファイルと、同じデータと期間で前に作成したファイルを比べます (履歴から)")
+          ->type_name("ファイル");
+  comparePrevious->excludes(compareOld)->excludes(compareNew);
   compareCommand->add_option("--html", compare.htmlFile, "比較のページ (HTML) を作成します")
       ->type_name("ファイル");
   compareCommand->add_option("--csv", compare.csvFile, "比較の CSV を作成します")
@@ -242,14 +247,25 @@ int main(int argc, char** argv) {
       "列の見出しが会計年度になります。\n"
       "終了ステータス: 0 同じ値 / 1 違いがある / 2 比較できない (読めない、中間ファイルではない、\n"
       "  ページや CSV を書けない)\n"
-      "例: suirei-rendo-cli compare 先週.xml 今日.xml --html 比較.html");
+      "例: suirei-rendo-cli compare 先週.xml 今日.xml --html 比較.html\n"
+      "    suirei-rendo-cli compare --previous 概況書.xml");
+  suirei::app::TCliHistoryOptions history;
+  CLI::App* historyCommand = app.add_subcommand(
+      "history", "このコンピュータで作成した中間ファイルの履歴を新しい順に表示します");
+  historyCommand->add_option("--data", history.dataFolder, "このデータの履歴だけを表示します")
+      ->type_name("フォルダ");
+  historyCommand->add_flag("--json", history.json, "JSON で出力します");
+  historyCommand->group("サブコマンド");
+  historyCommand->footer(
+      "終了ステータス: 0 表示しました（履歴がない場合も） / 2 失敗しました\n"
+      "例: suirei-rendo-cli history --data /var/lib/orvane/ledorazaimu/data/0001");
   JapaneseOptionGroups(app);
   // A first word that is no option and no subcommand is a subcommand mistyped.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-' && first != "generate" && first != "list" &&
-      first != "release" && first != "check" && first != "compare") {
+      first != "release" && first != "check" && first != "compare" && first != "history") {
     std::cerr << "不明なサブコマンドです: " << argv[1]
-              << "\ngenerate、list、release、check、compare のいずれかを指定して下さい。" << std::endl;
+              << "\ngenerate、list、release、check、compare、history のいずれかを指定して下さい。" << std::endl;
     return 2;
   }
   try {
@@ -274,7 +290,17 @@ int main(int argc, char** argv) {
   const bool isBatch = generate->parsed() && outDir->count() > 0;
   if (generate->parsed() && !isBatch && rec->count() > 0) options.rec = std::stoi(batch.recList);
   int exitCode = 0;
-  if (compareCommand->parsed()) {
+  if (compareCommand->parsed() && compare.previousOf.empty() &&
+      (compare.oldFile.empty() || compare.newFile.empty())) {
+    std::cerr << "比べる 2 つのファイルか、--previous とファイルを指定して下さい。\n"
+                 "使い方は suirei-rendo-cli compare --help で表示します。"
+              << std::endl;
+    return 2;
+  }
+  if (historyCommand->parsed()) {
+    suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
+    exitCode = suirei::app::RunCliHistory(history, out, std::cerr);
+  } else if (compareCommand->parsed()) {
     suirei::app::TInterruptibleOutput out(STDOUT_FILENO);
     exitCode = suirei::app::RunCliCompare(compare, out, std::cerr);
   } else if (checkCommand->parsed()) {

@@ -271,6 +271,7 @@ TLinkRun::Generation TLinkRun::WriteAndStore() {
   try {
     WriteFile();
     fileWritten_ = true;
+    RecordWrittenFile();
   } catch (const exporting::EDataExportError& error) {
     dm_.User().ShowMessage(MessageKind::Error,
                            std::string(error.what()) + "\r" + error.Detail + "\r",

@@ -53,6 +53,8 @@ class TLinkRun {
   void EnableSharedDataSteps(int dataListCnt) { sharedDataListCnt_ = dataListCnt; }
   // Launched by a parent program: success is not announced.
   void SetLaunchedByParent(bool launched) { launchedByParent_ = launched; }
+  // How the history names the run that wrote a file ("wizard" by default, "generate", "batch").
+  void SetRecordedAs(std::string how) { recordedAs_ = std::move(how); }
   // Writes the breakdown (a page and a CSV of what every figure was summed from) beside the file.
   void SetWriteBreakdown(bool on) { writeBreakdown_ = on; }
   // The installation whose folders the file may never be written into (output_file_rule.h);
@@ -132,6 +134,9 @@ class TLinkRun {
 
  private:
   void WriteFile();
+  // Enters the file just written in the installation's history (link_run_history.cpp); a
+  // history that cannot be written is told, the file stays written.
+  void RecordWrittenFile();
   std::vector<std::filesystem::path> ProtectedFolders() const;
   // The source and the conditions as the summary names them.
   exporting::TBreakdownHeading Heading() const;
@@ -150,6 +155,7 @@ class TLinkRun {
   std::string folder_;
   std::string inUseAdvice_;
   std::string clearAdvice_;
+  std::string recordedAs_ = "wizard";
   bool databaseOpen_ = false;
   bool loggedOn_ = false;
   bool shutDown_ = false;

@@ -24,25 +24,6 @@ exporting::ProductKeys ProductKeysOf(const TAppInfoRec& appInfo) {
   return {appInfo.Zaimu.HomeDir, appInfo.Application.RegKey, appInfo.Zaimu.RegKey};
 }
 
-bool ReadAppInfoOrTell(const std::filesystem::path& appDir, TAppInfoRec& record,
-                       UserPort& user) {
-  const int result = ReadAppInfo(appDir / "AppInfo.ini", record);
-  if (result == kAppInfoMissing) {
-    user.ShowMessage(MessageKind::Error,
-                     std::string("アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\r") +
-                         kForcedEnd,
-                     MessageButtons::Ok);
-    return false;
-  }
-  if (result < -1) {
-    user.ShowMessage(MessageKind::Error,
-                     std::string("アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\r") +
-                         kForcedEnd,
-                     MessageButtons::Ok);
-    return false;
-  }
-  return true;
-}
 
 // Without any version the product was not found at all: "too old" would send the user looking
 // for an update instead of for the installation's registry store.
@@ -75,6 +56,26 @@ bool CheckProductVersion(const MainFormState& state, UserPort& user) {
 }
 
 }  // namespace
+
+bool ReadAppInfoOrTell(const std::filesystem::path& appDir, TAppInfoRec& record,
+                       UserPort& user) {
+  const int result = ReadAppInfo(appDir / "AppInfo.ini", record);
+  if (result == kAppInfoMissing) {
+    user.ShowMessage(MessageKind::Error,
+                     std::string("アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\r") +
+                         kForcedEnd,
+                     MessageButtons::Ok);
+    return false;
+  }
+  if (result < -1) {
+    user.ShowMessage(MessageKind::Error,
+                     std::string("アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\r") +
+                         kForcedEnd,
+                     MessageButtons::Ok);
+    return false;
+  }
+  return true;
+}
 
 bool OtherProgramsRunning() noexcept {
   try {

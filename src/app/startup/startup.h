@@ -29,6 +29,10 @@ std::unique_ptr<platform::NamedMutex> TakeInstanceMutex(UserPort& user);
 // read counts as running.
 bool OtherProgramsRunning() noexcept;
 
+// Reads AppInfo.ini beside the program into `record`; false after telling the user why it
+// cannot be read (the program must end).
+bool ReadAppInfoOrTell(const std::filesystem::path& appDir, TAppInfoRec& record, UserPort& user);
+
 struct MainFormState {
   LaunchParameters launch;
   TAppInfoRec appInfo;

@@ -1,6 +1,7 @@
 #include "app/startup/startup_environment.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/startup/database_folder_name.h"
 #include "core/ascii_case.h"
@@ -41,15 +42,12 @@ std::vector<std::string> InitialBackupNames(const std::string& format) {
 }
 
 void ComputeFolders(const TAppInfoRec& appInfo, const fs::path& appDir, StartupEnvironment& env) {
-  const std::string homeDir = ToNativeSeparators(appInfo.Zaimu.HomeDir);
   env.appDir = appDir;
   env.parentDir = appDir.parent_path();
   env.printDir = env.parentDir / "print";
   env.helpDir = env.parentDir / "help";
   env.sqlDir = env.parentDir / "sql";
-  const fs::path commonData = platform::CommonAppDataDir();
-  if (commonData.empty()) throw StartupFailure{InitFailure("データフォルダの取得に失敗しました。")};
-  env.dataDir = commonData / homeDir;
+  env.dataDir = InstallationDataFolder(appInfo);
   env.iniDir = env.dataDir / "ini";
   env.logDir = env.dataDir / "log";
   env.tempDir = env.dataDir / "temp";
@@ -84,6 +82,12 @@ bool SectionIsBlank(const text::IniFile& ini, const char* section) {
 }
 
 }  // namespace
+
+fs::path InstallationDataFolder(const TAppInfoRec& appInfo) {
+  const fs::path commonData = platform::CommonAppDataDir();
+  if (commonData.empty()) throw std::runtime_error("データフォルダの取得に失敗しました。");
+  return commonData / ToNativeSeparators(appInfo.Zaimu.HomeDir);
+}
 
 void ApplyAppInfo(const TAppInfoRec& appInfo, StartupEnvironment& env) {
   env.editionFlag = appInfo.IsPartnerEdition() ? 1 : 0;

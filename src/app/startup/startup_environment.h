@@ -38,6 +38,10 @@ struct StartupEnvironment {
   int dataListCnt = 120;
 };
 
+// The folder of the accounting product's data on this machine (the log folder lies in it);
+// throws what start-up shows when the common data folder cannot be had.
+std::filesystem::path InstallationDataFolder(const TAppInfoRec& appInfo);
+
 // Copies the edition and the product's file names and folder words from AppInfo.ini.
 void ApplyAppInfo(const TAppInfoRec& appInfo, StartupEnvironment& env);
 

@@ -1,0 +1,69 @@
+// The record of a written file in the installation's history.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "app/history/file_history.h"
+#include "app/run/link_run.h"
+#include "core/dates.h"
+#include "core/sha256.h"
+#include "core/user_port.h"
+#include "db/errors/err_fb_access.h"
+#include "db/module/data_module.h"
+#include "export/breakdown_document.h"
+#include "export/gaikyosyo_data_export.h"
+#include "export/intermediate_file_check.h"
+#include "suirei_version.h"
+#include "text/system_reason.h"
+
+namespace suirei::app {
+namespace {
+
+std::string AccountName() {
+  const passwd* account = ::getpwuid(::geteuid());
+  return account != nullptr ? account->pw_name : std::to_string(::geteuid());
+}
+
+}  // namespace
+
+void TLinkRun::RecordWrittenFile() {
+  const exporting::TBreakdownHeading facts = Heading();
+  const std::filesystem::path file = std::filesystem::absolute(exporter_.exportFilePath);
+  TWrittenFile record;
+  record.time = HistoryTimestamp();
+  record.how = recordedAs_;
+  // The code the operator logs on with, without the group's part of the internal number.
+  record.operatorCode = std::to_string(dm_.Sys().OpCode - dm_.Sys().GroupId * 10000);
+  record.workstation = db::GetPcName(dm_.Sys());
+  record.user = AccountName();
+  record.dataFolder = exporter_.dataKey;
+  record.dataCode = std::filesystem::path(exporter_.dataKey).filename().string();
+  record.dataName = exporter_.dataName;
+  record.company = facts.company;
+  record.fiscalYear = facts.fiscalYear;
+  record.accountingFrom = FormatYyyymmdd(exporter_.kishu);
+  record.accountingTo = FormatYyyymmdd(exporter_.kimatu);
+  record.period = facts.calcPeriod;
+  record.firstSlot = exporter_.firstSlot;
+  record.lastSlot = exporter_.lastSlot;
+  record.taxBasis = facts.taxBasis;
+  record.path = file.string();
+  record.version = SUIREI_VERSION;
+  // The digest of the file as it landed, read back.
+  const exporting::FileBytes written = exporting::ReadFileForCheck(file);
+  record.sha256 = Sha256Hex(written.bytes);
+  record.size = written.bytes.size();
+  try {
+    // The copy first: a record in the journal always has its bytes kept.
+    if (written.read) StoreWrittenCopy(dm_.Settings().logDir, record.sha256, written.bytes);
+    AppendWrittenFile(HistoryJournalPath(dm_.Settings().logDir), record);
+  } catch (const std::system_error& error) {
+    dm_.User().ShowMessage(MessageKind::Warning,
+                           "中間ファイルは作成しましたが、作成の履歴に記録できませんでした。\r" +
+                               text::SystemErrorText(error),
+                           MessageButtons::Ok);
+  }
+}
+
+}  // namespace suirei::app
