@@ -3,6 +3,7 @@
 // from: a self-contained HTML page and a CSV of the same rows, made from the breakdown the
 // statement maker kept while it computed the file.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/money.h"
@@ -22,6 +23,10 @@ struct TBreakdownHeading {
   std::string taxBasis;     // "税抜き" or "税込み"
   std::string generatedAt;  // local time of the generation
   std::string fileName;     // the intermediate file's name
+  // The file written before this one for the same data set and period (the history's), when
+  // there is one: "name（time）", and its values by element, as its file holds them.
+  std::string previousFile;
+  std::map<std::string, std::string> previousFigures;
 };
 
 std::string BreakdownHtml(const link::TFigureBreakdown& breakdown,

@@ -1,11 +1,13 @@
 // The breakdown as one self-contained page: styles inline, the chart inline SVG, no script.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
 #include "export/breakdown_chart.h"
 #include "export/breakdown_document.h"
 #include "export/breakdown_marks.h"
+#include "export/comparison_report.h"
 #include "export/xml_save_doc.h"
 #include "link/figure_breakdown.h"
 
@@ -66,16 +68,35 @@ void AppendHeading(std::string& html, const TBreakdownHeading& h) {
                                                               {"計算対象期間", &h.calcPeriod},
                                                               {"消費税計算区分", &h.taxBasis},
                                                               {"作成日時", &h.generatedAt},
-                                                              {"中間ファイル", &h.fileName}};
-  for (const auto& [label, value] : facts)
+                                                              {"中間ファイル", &h.fileName},
+                                                              {"前回の中間ファイル", &h.previousFile}};
+  for (const auto& [label, value] : facts) {
+    if (value == &h.previousFile && value->empty()) continue;  // the first file of its kind
     html += std::string("<tr><th>") + label + "</th>" + Cell(*value) + "</tr>\n";
+  }
   html += "</table>\n";
 }
 
-void AppendMainItem(std::string& html, const TBreakdownFigure& figure) {
+// The previous file's value beside the item's, with the difference: "（前回 1,234、差 +56）".
+std::string BesidePrevious(const TBreakdownFigure& figure, const TBreakdownHeading& heading) {
+  const auto previous = heading.previousFigures.find(figure.elementName);
+  if (previous == heading.previousFigures.end()) return {};
+  const std::string& text = previous->second;
+  std::int64_t yen = 0;  // an empty element is zero
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), yen);
+  constexpr std::int64_t kLargest = 99'999'999'999'999;  // 14 digits: any company's books
+  if (!text.empty() && (error != std::errc() || end != text.data() + text.size() ||
+                        yen > kLargest || yen < -kLargest))
+    return "（前回 " + HtmlEscaped(text) + "）";
+  return "（前回 " + ReadableAmount(Money::FromYen(yen)) + "、差 " +
+         SignedYen(figure.written - yen) + "）";
+}
+
+void AppendMainItem(std::string& html, const TBreakdownFigure& figure,
+                    const TBreakdownHeading& heading) {
   html += "<tbody>\n<tr class=\"item\"><th colspan=\"2\">" + HtmlEscaped(figure.caption) + "</th>" +
-          Amount(Money::FromYen(figure.written)) +
-          "<td class=\"rule\">中間ファイルの値</td></tr>\n";
+          Amount(Money::FromYen(figure.written)) + "<td class=\"rule\">中間ファイルの値" +
+          BesidePrevious(figure, heading) + "</td></tr>\n";
   if (figure.rows.empty())
     html += "<tr><td colspan=\"4\" class=\"empty\">科目の割当がありません</td></tr>\n";
   for (const TBreakdownRow& row : figure.rows)
@@ -88,14 +109,15 @@ void AppendMainItem(std::string& html, const TBreakdownFigure& figure) {
   html += "</tbody>\n";
 }
 
-void AppendMainBlock(std::string& html, const TFigureBreakdown& breakdown) {
+void AppendMainBlock(std::string& html, const TFigureBreakdown& breakdown,
+                     const TBreakdownHeading& heading) {
   html +=
       "<h2 id=\"main\">主要科目</h2>\n<p "
       "class=\"note\">各項目の値は、その下に挙げた科目・補助科目の金額の合計から"
       "円未満を切り捨てたものです。金額の「△」はマイナスを表します。</p>\n"
       "<table class=\"main\">\n<thead><tr><th>科目</th><th>補助科目</th>"
       "<th class=\"amount\">金額（円）</th><th>適用した規則</th></tr></thead>\n";
-  for (const TBreakdownFigure& figure : breakdown.mainItems) AppendMainItem(html, figure);
+  for (const TBreakdownFigure& figure : breakdown.mainItems) AppendMainItem(html, figure, heading);
   html += "</table>\n";
 }
 
@@ -194,7 +216,7 @@ std::string BreakdownHtml(const TFigureBreakdown& breakdown, const TBreakdownHea
   html += kStyle;
   html += "</style>\n</head>\n<body>\n";
   AppendHeading(html, heading);
-  AppendMainBlock(html, breakdown);
+  AppendMainBlock(html, breakdown, heading);
   AppendMonthlyBlock(html, breakdown);
   AppendMissing(html, breakdown);
   html += "</body>\n</html>\n";

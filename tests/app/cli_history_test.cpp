@@ -78,5 +78,24 @@ TEST(CliHistoryTest, APreviousFileIsComparedAfterItWasWrittenOver) {
   EXPECT_THAT(unknown.err, HasSubstr("作成の履歴にありません"));
 }
 
+// The breakdown of a file shows, beside each main item, the value of the file written before it
+// for the same data set and period, and the difference; the first breakdown has none.
+TEST(CliHistoryTest, ABreakdownShowsThePreviousFilesFigureBesideEachItem) {
+  const CliInstallation install(CliInstallation::Sample("a_corporation"));
+  const fs::path out = install.Root() / "documents" / "概況.xml";
+  const fs::path page = out.parent_path() / "概況_内訳.html";
+  auto args = install.GenerateArgs(out);
+  args.insert(args.end(), {"--breakdown", "--tax", "included"});
+  ASSERT_EQ(install.Generate(args).exitCode, 0);
+  EXPECT_THAT(testkit::ReadFileBytes(page), ::testing::Not(HasSubstr("前回")));
+  args.back() = "excluded";
+  ASSERT_EQ(install.Generate(args).exitCode, 0);
+  const std::string html = testkit::ReadFileBytes(page);
+  EXPECT_THAT(html, HasSubstr("<th>前回の中間ファイル</th><td>" + out.string() + "（"));
+  EXPECT_THAT(html, HasSubstr("売上（収入）高</th><td class=\"amount\">115,601,853</td>"
+                              "<td class=\"rule\">中間ファイルの値（前回 126,641,100、差 "
+                              "△11,039,247）</td>"));
+}
+
 }  // namespace
 }  // namespace suirei::testing

@@ -246,6 +246,7 @@ void TLinkRun::WriteFile() {
   exporting::TBreakdownHeading heading = Heading();
   heading.generatedAt = LocalTimeText();
   heading.fileName = file.filename().string();
+  AddPreviousStatement(heading);
   const exporting::TBreakdownPaths paths = exporting::BreakdownPathsOf(file);
   const link::TFigureBreakdown& breakdown = *exporter_.Breakdown();
   text::TFileSetReplacement files;

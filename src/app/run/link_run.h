@@ -137,6 +137,9 @@ class TLinkRun {
   // Enters the file just written in the installation's history (link_run_history.cpp); a
   // history that cannot be written is told, the file stays written.
   void RecordWrittenFile();
+  // The file written before for this data set and period, from the history, into the
+  // breakdown's heading; nothing when there is none (or no history to read).
+  void AddPreviousStatement(exporting::TBreakdownHeading& heading) const;
   std::vector<std::filesystem::path> ProtectedFolders() const;
   // The source and the conditions as the summary names them.
   exporting::TBreakdownHeading Heading() const;

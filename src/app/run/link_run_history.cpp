@@ -14,6 +14,7 @@
 #include "export/breakdown_document.h"
 #include "export/gaikyosyo_data_export.h"
 #include "export/intermediate_file_check.h"
+#include "export/statement_file.h"
 #include "suirei_version.h"
 #include "text/system_reason.h"
 
@@ -25,7 +26,37 @@ std::string AccountName() {
   return account != nullptr ? account->pw_name : std::to_string(::geteuid());
 }
 
+// "2026-12-14T05:01:00+09:00" as the page's 作成日時 reads: "2026年12月14日 05:01".
+std::string ReadableTime(const std::string& iso) {
+  if (iso.size() < 16) return iso;
+  return iso.substr(0, 4) + "年" + iso.substr(5, 2) + "月" + iso.substr(8, 2) + "日 " +
+         iso.substr(11, 5);
+}
+
 }  // namespace
+
+void TLinkRun::AddPreviousStatement(exporting::TBreakdownHeading& heading) const {
+  TWrittenFile statement;
+  statement.dataFolder = exporter_.dataKey;
+  statement.accountingFrom = FormatYyyymmdd(exporter_.kishu);
+  statement.accountingTo = FormatYyyymmdd(exporter_.kimatu);
+  statement.firstSlot = exporter_.firstSlot;
+  statement.lastSlot = exporter_.lastSlot;
+  const std::filesystem::path logFolder = dm_.Settings().logDir;
+  try {
+    const std::optional<TWrittenFile> previous =
+        PreviousOf(ReadWrittenFiles(HistoryJournalPath(logFolder)), statement);
+    if (!previous) return;
+    const std::optional<std::string> bytes = WrittenCopy(logFolder, previous->sha256);
+    if (!bytes) return;
+    const exporting::TStatementFile file = exporting::ReadStatementBytes(*bytes, previous->path);
+    for (const exporting::TStatementLeaf& leaf : file.leaves)
+      heading.previousFigures[leaf.element] = leaf.text;
+    heading.previousFile = previous->path + "（" + ReadableTime(previous->time) + "）";
+  } catch (const std::exception&) {
+    // A history that cannot be read costs the page its comparison, never the file.
+  }
+}
 
 void TLinkRun::RecordWrittenFile() {
   const exporting::TBreakdownHeading facts = Heading();
