@@ -49,6 +49,12 @@ TEST(CliHistoryTest, EveryWrittenFileIsRecordedNewestFirst) {
   const auto byData = install.Command("history", {"--data", install.DataFolder(1).string(), "--json"});
   for (const auto& record : nlohmann::json::parse(byData.out))
     EXPECT_EQ(record["dataFolder"], install.DataFolder(1).string());
+  const auto byRec = install.Command("history", {"--rec", "1", "--operator", "9999", "--json"});
+  ASSERT_EQ(byRec.exitCode, 0) << byRec.err;
+  EXPECT_EQ(nlohmann::json::parse(byRec.out).size(), records.size()) << "all of data set 1";
+  const auto noRec = install.Command("history", {"--rec", "99", "--operator", "9999"});
+  EXPECT_EQ(noRec.exitCode, 2);
+  EXPECT_THAT(noRec.err, HasSubstr("データリストに番号 99 のデータがありません"));
   const auto table = install.Command("history", {});
   EXPECT_THAT(table.out, HasSubstr("2024年 4月 ～ 25年 3月"));
 }

@@ -6,10 +6,13 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/cli/cli_list.h"
 #include "app/cli/stderr_user_port.h"
 #include "app/history/file_history.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_environment.h"
+#include "db/data_list/data_sentaku_rows.h"
+#include "db/data_list/data_infomation.h"
 #include "platform/folders.h"
 #include "text/columns.h"
 #include "text/system_reason.h"
@@ -53,7 +56,24 @@ std::string HistoryLogFolder(std::ostream& err) {
   }
 }
 
-int RunCliHistory(const TCliHistoryOptions& options, std::ostream& out, std::ostream& err) {
+int RunCliHistory(const TCliHistoryOptions& given, std::ostream& out, std::ostream& err) {
+  TCliHistoryOptions options = given;
+  if (options.rec > 0) {
+    // The list number names a data folder as the data selection shows it to this operator.
+    const int found = WithDataList(
+        {options.operatorCode, options.passwordFile, options.server}, err,
+        [&](db::TDM&, const TLoadedDataList& list, UserPort& user) {
+          for (const db::TDataSentakuRow& row : list.rows)
+            if (!row.child && row.rec->REC == options.rec) {
+              options.dataFolder = row.rec->LocalFolder;
+              return kShown;
+            }
+          user.ShowMessage(MessageKind::Error, NotInDataListMessage(std::to_string(options.rec)),
+                           MessageButtons::Ok);
+          return kFailed;
+        });
+    if (found != kShown) return kFailed;
+  }
   const std::string logFolder = HistoryLogFolder(err);
   if (logFolder.empty()) return kFailed;
   std::vector<TWrittenFile> records;

@@ -9,6 +9,9 @@ namespace suirei::app {
 
 struct TCliHistoryOptions {
   std::string dataFolder;  // only the files of this data set when given
+  int rec = 0;             // or of the data set with this list number (needs a logon)
+  std::string operatorCode, passwordFile;
+  bool server = false;
   bool json = false;
 };
 

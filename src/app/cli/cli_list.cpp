@@ -85,9 +85,9 @@ void PrintJson(const std::vector<db::TDataSentakuRow>& rows, std::ostream& out) 
 
 }  // namespace
 
-int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& err) {
+int WithDataList(const TCliLogon& logon, std::ostream& err, const TDataListUse& use) {
   TStderrUserPort user(err);
-  const std::optional<std::string> password = ReadCliPassword(options.passwordFile, user);
+  const std::optional<std::string> password = ReadCliPassword(logon.passwordFile, user);
   if (!password) return kExitFailed;
   const std::optional<TCliStart> start = StartCli(user);
   if (!start) return kExitFailed;
@@ -97,17 +97,12 @@ int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& 
   db::TDM dm(ModuleSettings(state.environment), user);
   bool loggedOn = false;
   try {
-    loggedOn = LogOnCli(dm, state, options.server, options.operatorCode, *password);
+    loggedOn = LogOnCli(dm, state, logon.server, logon.operatorCode, *password);
     ThrowIfInterrupted();
     const std::optional<TLoadedDataList> list =
         loggedOn ? LoadDataList(dm, state.environment.dataListCnt) : std::nullopt;
     ThrowIfInterrupted();
-    if (list) {
-      options.json ? PrintJson(list->rows, out) : PrintTable(list->rows, out);
-      out.flush();
-      if (!out) throw std::runtime_error("標準出力への書き込みに失敗しました。");
-      exitCode = kExitDone;
-    }
+    if (list) exitCode = use(dm, *list, user);
   } catch (const ERunInterrupted&) {
     // Told once the logon entry is removed.
   } catch (const std::exception& error) {
@@ -120,6 +115,16 @@ int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& 
   }
   dm.IBDatabaseDEF.ForceClose();
   return exitCode;
+}
+
+int RunCliList(const TCliListOptions& options, std::ostream& out, std::ostream& err) {
+  return WithDataList({options.operatorCode, options.passwordFile, options.server}, err,
+                      [&](db::TDM&, const TLoadedDataList& list, UserPort&) {
+                        options.json ? PrintJson(list.rows, out) : PrintTable(list.rows, out);
+                        out.flush();
+                        if (!out) throw std::runtime_error("標準出力への書き込みに失敗しました。");
+                        return kExitDone;
+                      });
 }
 
 TLoadedDataList::TLoadedDataList() = default;

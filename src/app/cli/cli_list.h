@@ -3,6 +3,7 @@
 // office that must find its data sets by number, and `generate --rec`'s way from a list
 // number to its data folder.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -41,6 +42,19 @@ struct TLoadedDataList {
   std::unique_ptr<db::TDataSentakuListCtl> control;  // owns the records the rows point at
   std::vector<db::TDataSentakuRow> rows;
 };
+
+// How a command logs on to read the data list.
+struct TCliLogon {
+  std::string operatorCode;
+  std::string passwordFile;  // empty: SUIREI_RENDO_PASSWORD, else asked on a terminal
+  bool server = false;
+};
+using TDataListUse = std::function<int(db::TDM&, const TLoadedDataList&, UserPort&)>;
+
+// What `list` does around its output, for every command that needs the data list: the start-up,
+// the operator's logon, the list loaded and handed to `use`, and the logon entry removed
+// afterwards whatever happened (an interrupt too). `use`'s status, or 2 after a told failure.
+int WithDataList(const TCliLogon& logon, std::ostream& err, const TDataListUse& use);
 
 // Nothing after a reported failure. Needs the operator logged on; `dataListCnt` is the start-up
 // setting of the list's base number.

@@ -252,13 +252,27 @@ int main(int argc, char** argv) {
   suirei::app::TCliHistoryOptions history;
   CLI::App* historyCommand = app.add_subcommand(
       "history", "このコンピュータで作成した中間ファイルの履歴を新しい順に表示します");
-  historyCommand->add_option("--data", history.dataFolder, "このデータの履歴だけを表示します")
-      ->type_name("フォルダ");
+  CLI::Option* historyData =
+      historyCommand->add_option("--data", history.dataFolder, "このデータの履歴だけを表示します")
+          ->type_name("フォルダ");
+  CLI::Option* historyRec =
+      historyCommand
+          ->add_option("--rec", history.rec,
+                       "リストの番号 (list の No) のデータの履歴だけを表示します (ログオンします)")
+          ->type_name("番号");
+  historyData->excludes(historyRec);
+  historyCommand->add_option("--operator", history.operatorCode, "--rec のオペレータコード")
+      ->type_name("コード");
+  historyCommand->add_option("--password-file", history.passwordFile,
+                             "--rec のパスワードのファイル (既定: SUIREI_RENDO_PASSWORD)")
+      ->type_name("ファイル");
+  historyCommand->add_flag("--server", history.server, "--rec でクライアント/サーバーで接続します");
   historyCommand->add_flag("--json", history.json, "JSON で出力します");
   historyCommand->group("サブコマンド");
   historyCommand->footer(
       "終了ステータス: 0 表示しました（履歴がない場合も） / 2 失敗しました\n"
-      "例: suirei-rendo-cli history --data /var/lib/orvane/ledorazaimu/data/0001");
+      "例: suirei-rendo-cli history --data /var/lib/orvane/ledorazaimu/data/0001\n"
+      "    suirei-rendo-cli history --rec 1 --operator 9999 --json");
   JapaneseOptionGroups(app);
   // A first word that is no option and no subcommand is a subcommand mistyped.
   const std::string first = argc > 1 ? argv[1] : "";
@@ -294,6 +308,11 @@ int main(int argc, char** argv) {
       (compare.oldFile.empty() || compare.newFile.empty())) {
     std::cerr << "比べる 2 つのファイルか、--previous とファイルを指定して下さい。\n"
                  "使い方は suirei-rendo-cli compare --help で表示します。"
+              << std::endl;
+    return 2;
+  }
+  if (historyCommand->parsed() && history.rec > 0 && history.operatorCode.empty()) {
+    std::cerr << "--rec には --operator を指定して下さい（データリストを読むためにログオンします）。"
               << std::endl;
     return 2;
   }
