@@ -8,6 +8,7 @@
 #include "export/breakdown_document.h"
 #include "export/breakdown_marks.h"
 #include "export/comparison_report.h"
+#include "export/report_style.h"
 #include "export/xml_save_doc.h"
 #include "link/figure_breakdown.h"
 
@@ -20,18 +21,10 @@ using link::TFigureBreakdown;
 
 std::string HtmlEscaped(std::string_view text) { return TXmlSaveDoc::EscapeText(text); }
 
+// The breakdown's own rules, after the shared look.
 constexpr const char* kStyle = R"(
-body { font-family: "Noto Sans CJK JP", "Noto Sans JP", sans-serif; font-size: 14px;
-       color: #222; margin: 24px 32px; }
-h1 { font-size: 22px; margin: 0 0 12px; }
-h2 { font-size: 18px; border-bottom: 2px solid #3a6b4f; padding-bottom: 4px; margin-top: 32px; }
 h3 { font-size: 15px; margin: 20px 0 6px; }
-p.note { color: #555; margin: 4px 0 10px; }
-table { border-collapse: collapse; }
-th, td { border: 1px solid #c8cfc9; padding: 3px 8px; vertical-align: top; }
-thead th { background: #e6efe9; font-weight: bold; white-space: nowrap; }
 table.facts th { background: #f3f6f4; text-align: left; font-weight: normal; white-space: nowrap; }
-td.amount, th.amount { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
 td.code { white-space: nowrap; }
 tr.item th { background: #f3f6f4; text-align: left; }
 tr.item td.amount { font-weight: bold; }
@@ -40,10 +33,7 @@ td.empty { color: #888; }
 .rule { color: #444; font-size: 0.92em; }
 table.matrix { font-size: 13px; margin-bottom: 8px; }
 table.matrix tr.written td { font-weight: bold; background: #f3f6f4; }
-figure { margin: 8px 0 16px; }
-figcaption { color: #555; font-size: 13px; }
 div.rule { font-size: 0.85em; color: #666; white-space: normal; }
-@page { size: A4 landscape; margin: 10mm; }
 @media print { body { margin: 0; font-size: 11px; } table.matrix { font-size: 10px; }
                h2, h3 { break-after: avoid; } tbody, tr { break-inside: avoid; } }
 )";
@@ -213,6 +203,7 @@ std::string BreakdownHtml(const TFigureBreakdown& breakdown, const TBreakdownHea
   std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += kHtmlMark;
   html += "\n<title>科目内訳 " + HtmlEscaped(heading.company) + "</title>\n<style>";
+  html += kReportStyle;
   html += kStyle;
   html += "</style>\n</head>\n<body>\n";
   AppendHeading(html, heading);

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "export/breakdown_document.h"
 #include "export/breakdown_marks.h"
+#include "export/report_style.h"
 #include "export/xml_save_doc.h"
 #include "text/columns.h"
 #include "text/csv.h"
@@ -59,21 +60,12 @@ std::string CountText(const TComparison& c) {
 
 std::string Escaped(std::string_view text) { return TXmlSaveDoc::EscapeText(text); }
 
+// The comparison's own rules, after the shared look.
 constexpr const char* kStyle = R"(
-body { font-family: "Noto Sans CJK JP", "Noto Sans JP", sans-serif; font-size: 14px;
-       color: #222; margin: 24px 32px; }
-h1 { font-size: 22px; margin: 0 0 8px; }
-h2 { font-size: 18px; border-bottom: 2px solid #3a6b4f; padding-bottom: 4px; margin-top: 28px; }
-p.note { margin: 4px 0; }
+p.note { color: #222; margin: 4px 0; }
 p.warn { margin: 4px 0; color: #a33; font-weight: bold; }
-table { border-collapse: collapse; }
-th, td { border: 1px solid #c8cfc9; padding: 3px 8px; }
-thead th { background: #e6efe9; white-space: nowrap; }
-td.amount { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
 td.up { color: #1f5e3a; } td.down { color: #a33; }
 td.element { color: #666; font-size: 12px; }
-figure { margin: 8px 0 16px; } figcaption { color: #555; font-size: 13px; }
-@page { size: A4 landscape; margin: 10mm; }
 @media print { body { margin: 0; font-size: 11px; } tr { break-inside: avoid; } }
 )";
 
@@ -205,7 +197,7 @@ std::string ComparisonHtml(const TComparison& c) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += kComparisonHtmlMark;
   html += "\n<title>中間ファイルの比較 " + Escaped(c.newCompany) + "</title>\n<style>" +
-          std::string(kStyle) + "</style>\n</head>\n<body>\n";
+          std::string(kReportStyle) + kStyle + "</style>\n</head>\n<body>\n";
   html += "<h1>中間ファイルの比較</h1>\n<p class=\"note\">" + Escaped(Heading(c)) + "</p>\n";
   for (const std::string& note : c.Notes()) {
     const bool amiss = note.starts_with("会社が違います") || note.starts_with("会計年度が続いて");
