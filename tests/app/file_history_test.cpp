@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -82,6 +85,32 @@ TEST(FileHistoryTest, AnUnfinishedLineIsSkippedAndDroppedByTheNextWriter) {
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
   EXPECT_EQ(ReadWrittenFiles(journal).back().time, "t3");
+}
+
+// A disk that fills in the middle of a record: the record is refused, and nothing of it is left.
+TEST(FileHistoryTest, ARecordThatDoesNotFitLeavesNothingOfItself) {
+  const testkit::ScratchDir scratch;
+  const fs::path small = scratch / "small";
+  fs::create_directories(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k") != 0)
+    GTEST_SKIP() << "mounting a file system needs root";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const fs::path journal = HistoryJournalPath(small);
+  int written = 0;
+  try {
+    for (; written < 1000; ++written)
+      AppendWrittenFile(journal, Record("/data/0001", 16, "t" + std::to_string(written)));
+    FAIL() << "the disk never filled";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), ENOSPC) << error.what();
+  }
+  const std::vector<std::string> lines = Lines(journal);
+  EXPECT_EQ(lines.size(), static_cast<size_t>(written));
+  for (const std::string& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  EXPECT_EQ(testkit::ReadFileBytes(journal).back(), '\n') << "the journal ends with a whole line";
 }
 
 // Writers in separate processes at once (users and workstations on one installation), and
