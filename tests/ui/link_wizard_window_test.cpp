@@ -204,6 +204,10 @@ TEST_F(MainFormTest, CancelAsksAndEndsWithReturnCodeOne) {
 
 // The window keeps the size its texts need: the user cannot make it larger or smaller.
 TEST_F(MainFormTest, TheWindowKeepsItsSize) {
+  // The program's main window, not a dialog: the desktop lists it in its task bar.
+  EXPECT_EQ(form_->windowHandle()->type(), Qt::Window);
+  EXPECT_FALSE(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
   const QSize shown = form_->size();
   EXPECT_GE(shown.width(), 677);
   EXPECT_GE(shown.height(), 439);

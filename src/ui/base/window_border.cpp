@@ -6,10 +6,19 @@
 
 namespace suirei::ui {
 
-void SetFixedDialogBorder(QWidget& window) {
-  window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                        Qt::MSWindowsFixedSizeDialogHint);
+namespace {
+
+constexpr Qt::WindowFlags kFixedBorderHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint |
+                                              Qt::WindowCloseButtonHint |
+                                              Qt::MSWindowsFixedSizeDialogHint;
+
+}  // namespace
+
+void SetFixedDialogBorder(QWidget& window) { window.setWindowFlags(Qt::Dialog | kFixedBorderHints); }
+
+void SetFixedMainWindowBorder(QWidget& window) {
+  window.setWindowFlags(Qt::Window | kFixedBorderHints);
 }
 
 void CentreOver(QWidget& window, const QWidget* owner) {

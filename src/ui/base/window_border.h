@@ -9,6 +9,10 @@ class QWidget;
 namespace suirei::ui {
 
 void SetFixedDialogBorder(QWidget& window);
+// The same border for a program's main window: an ordinary window to the window manager, so the
+// desktop's task bar and window switcher list it (a dialog without an owner is left out of them
+// by many desktops), with the same title bar and no minimise or maximise button.
+void SetFixedMainWindowBorder(QWidget& window);
 
 // Moves `window` so that its middle is the middle of `owner`'s window (no owner: of the screen's
 // free area), never above or left of that area, where its title bar could not be reached. Asked

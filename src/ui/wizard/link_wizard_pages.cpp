@@ -72,7 +72,7 @@ QWidget* Page(const std::initializer_list<QWidget*> widgets) {
 
 void LinkWizardWindow::BuildWindow() {
   setWindowTitle(QStringLiteral("翠嶺連動コンポーネント"));
-  SetFixedDialogBorder(*this);
+  SetFixedMainWindowBorder(*this);
   setMinimumSize(677, 439);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 8);

@@ -30,6 +30,7 @@
 #include "ui/base/product_text.h"
 #include "ui/base/ui_font.h"
 #include "ui/base/ui_language.h"
+#include "ui/base/window_border.h"
 #include "ui/dialogs/data_sentaku_box.h"
 #include "ui/dialogs/logon_box.h"
 #include "ui/messages/qt_user_port.h"
@@ -72,6 +73,9 @@ std::unique_ptr<QWindow> KeepAboveParent(QDialog& form, const platform::ParentWi
   if (!parent.Present()) return nullptr;
   std::unique_ptr<QWindow> parentWindow(QWindow::fromWinId(static_cast<WId>(handle)));
   if (!parentWindow) return nullptr;
+  // A window of the parent program's: a dialog, the only kind Qt writes the hint for (and one
+  // that task bars leave to the parent).
+  SetFixedDialogBorder(form);
   form.winId();  // creates the native window, so it has a handle to take the hint
   form.windowHandle()->setTransientParent(parentWindow.get());
   return parentWindow;
