@@ -40,6 +40,7 @@ TEST(CliHistoryTest, EveryWrittenFileIsRecordedNewestFirst) {
   EXPECT_EQ(records.back()["taxBasis"], "税込み") << "the oldest last";
   EXPECT_EQ(newest["how"], "generate");
   EXPECT_EQ(newest["operator"], "9999");
+  EXPECT_EQ(newest["workstation"], install.TerminalName()) << "as the shared data's claims name it";
   EXPECT_EQ(newest["path"], out.string());
   EXPECT_EQ(newest["sha256"], Sha256Hex(testkit::ReadFileBytes(out)));
   EXPECT_EQ(newest["company"], "翠嶺工業株式会社");

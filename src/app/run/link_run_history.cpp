@@ -1,7 +1,4 @@
 // The record of a written file in the installation's history.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <system_error>
 
 #include "app/history/file_history.h"
@@ -9,22 +6,18 @@
 #include "core/dates.h"
 #include "core/sha256.h"
 #include "core/user_port.h"
-#include "db/errors/err_fb_access.h"
+#include "db/data_list/data_sentaku_list_ctl.h"
 #include "db/module/data_module.h"
 #include "export/breakdown_document.h"
 #include "export/gaikyosyo_data_export.h"
 #include "export/intermediate_file_check.h"
 #include "export/statement_file.h"
+#include "platform/host.h"
 #include "suirei_version.h"
 #include "text/system_reason.h"
 
 namespace suirei::app {
 namespace {
-
-std::string AccountName() {
-  const passwd* account = ::getpwuid(::geteuid());
-  return account != nullptr ? account->pw_name : std::to_string(::geteuid());
-}
 
 // "2026-12-14T05:01:00+09:00" as the page's 作成日時 reads: "2026年12月14日 05:01".
 std::string ReadableTime(const std::string& iso) {
@@ -66,8 +59,8 @@ void TLinkRun::RecordWrittenFile() {
   record.how = recordedAs_;
   // The code the operator logs on with, without the group's part of the internal number.
   record.operatorCode = std::to_string(dm_.Sys().OpCode - dm_.Sys().GroupId * 10000);
-  record.workstation = db::GetPcName(dm_.Sys());
-  record.user = AccountName();
+  record.workstation = db::WorkstationName(dm_);
+  record.user = platform::UserName();
   record.dataFolder = exporter_.dataKey;
   record.dataCode = std::filesystem::path(exporter_.dataKey).filename().string();
   record.dataName = exporter_.dataName;

@@ -180,4 +180,8 @@ class TDataSentakuListCtl {
 // A damaged copy given back would replace the sound one there.
 bool SoundForSending(TDM& dm, const TDataSentakuRec& rec);
 
+// This workstation's name as the shared data's claims and the history give it: the terminal
+// name of the settings, the computer's terminal name without one.
+std::string WorkstationName(TDM& dm);
+
 }  // namespace suirei::db

@@ -94,10 +94,6 @@ void ShowClaimRefusal(TDM& dm, const char* text, const std::string& sharedFolder
   dm.User().ShowMessageBox(DataStatusBox(text, HolderLines(dm, sharedFolder, shared, workstation)));
 }
 
-std::string WorkstationName(TDM& dm) {
-  const std::string& name = dm.Settings().terminalName;
-  return name.empty() ? platform::TerminalName() : name;
-}
 
 TShareClaimHolder ThisWorkstation(TDM& dm) {
   return {WorkstationName(dm), dm.Sys().OpCode, dm.Sys().OpName, platform::UserName(),
@@ -114,6 +110,11 @@ constexpr const char* kGiveBackRefused =
     "このコンピュータで作業したデータは、保管されずにこのコンピュータに残っています。";
 
 }  // namespace
+
+std::string WorkstationName(TDM& dm) {
+  const std::string& name = dm.Settings().terminalName;
+  return name.empty() ? platform::TerminalName() : name;
+}
 
 void TDataSentakuListCtl::RefreshFromShare(const TDataInfomationRec& info,
                                            TDataListRec& rec) const {
