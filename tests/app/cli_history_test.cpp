@@ -32,7 +32,7 @@ TEST(CliHistoryTest, EveryWrittenFileIsRecordedNewestFirst) {
       install.Generate({"--rec", "1", "--out-dir", batchDir.string(), "--operator", "9999"});
   ASSERT_EQ(batch.exitCode, 0) << batch.err << batch.out;
 
-  const auto listed = install.Command("history", {"--json"});
+  const auto listed = install.RunSubcommand("history", {"--json"});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
   const auto records = nlohmann::json::parse(listed.out);
   ASSERT_EQ(records.size(), 3u);
@@ -47,16 +47,16 @@ TEST(CliHistoryTest, EveryWrittenFileIsRecordedNewestFirst) {
   EXPECT_EQ(newest["accountingFrom"], "20240401");
   EXPECT_EQ(records[0]["how"], "batch");
 
-  const auto byData = install.Command("history", {"--data", install.DataFolder(1).string(), "--json"});
+  const auto byData = install.RunSubcommand("history", {"--data", install.DataFolder(1).string(), "--json"});
   for (const auto& record : nlohmann::json::parse(byData.out))
     EXPECT_EQ(record["dataFolder"], install.DataFolder(1).string());
-  const auto byRec = install.Command("history", {"--rec", "1", "--operator", "9999", "--json"});
+  const auto byRec = install.RunSubcommand("history", {"--rec", "1", "--operator", "9999", "--json"});
   ASSERT_EQ(byRec.exitCode, 0) << byRec.err;
   EXPECT_EQ(nlohmann::json::parse(byRec.out).size(), records.size()) << "all of data set 1";
-  const auto noRec = install.Command("history", {"--rec", "99", "--operator", "9999"});
+  const auto noRec = install.RunSubcommand("history", {"--rec", "99", "--operator", "9999"});
   EXPECT_EQ(noRec.exitCode, 2);
   EXPECT_THAT(noRec.err, HasSubstr("データリストに番号 99 のデータがありません"));
-  const auto table = install.Command("history", {});
+  const auto table = install.RunSubcommand("history", {});
   EXPECT_THAT(table.out, HasSubstr("2024年 4月 ～ 25年 3月"));
 }
 
@@ -66,13 +66,13 @@ TEST(CliHistoryTest, APreviousFileIsComparedAfterItWasWrittenOver) {
   auto args = install.GenerateArgs(out);
   args.insert(args.end(), {"--tax", "included"});
   ASSERT_EQ(install.Generate(args).exitCode, 0);
-  const auto first = install.Command("compare", {"--previous", out.string()});
+  const auto first = install.RunSubcommand("compare", {"--previous", out.string()});
   EXPECT_EQ(first.exitCode, 2);
   EXPECT_THAT(first.err, HasSubstr("作成したファイルは履歴にありません"));
 
   args.back() = "excluded";
   ASSERT_EQ(install.Generate(args).exitCode, 0);
-  const auto compared = install.Command("compare", {"--previous", out.string(), "--json"});
+  const auto compared = install.RunSubcommand("compare", {"--previous", out.string(), "--json"});
   ASSERT_EQ(compared.exitCode, 1) << compared.err;
   const auto report = nlohmann::json::parse(compared.out);
   EXPECT_EQ(report["changes"][0]["element"], "FUSAINOBU");
@@ -80,7 +80,7 @@ TEST(CliHistoryTest, APreviousFileIsComparedAfterItWasWrittenOver) {
   std::string edited = testkit::ReadFileBytes(out);
   edited.replace(edited.find("<VERSION>1<"), 11, "<VERSION>2<");
   testkit::WriteFileBytes(out, edited);
-  const auto unknown = install.Command("compare", {"--previous", out.string()});
+  const auto unknown = install.RunSubcommand("compare", {"--previous", out.string()});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_THAT(unknown.err, HasSubstr("作成の履歴にありません"));
 }

@@ -218,11 +218,11 @@ std::unique_ptr<CliProcess> CliInstallation::StartAndReach(const std::vector<std
 }
 
 CliResult CliInstallation::Release(const std::vector<std::string>& args) const {
-  return Run(Command("release", args, "") + " </dev/null");
+  return RunSubcommand("release", args);
 }
 
-CliResult CliInstallation::Command(const std::string& subcommand,
-                                   const std::vector<std::string>& args) const {
+CliResult CliInstallation::RunSubcommand(const std::string& subcommand,
+                                         const std::vector<std::string>& args) const {
   return Run(Command(subcommand, args, "") + " </dev/null");
 }
 

@@ -88,7 +88,7 @@ class CliInstallation {
   CliResult Release(const std::vector<std::string>& args) const;
   // Any other subcommand ("history", "compare") with its arguments, in the installation's
   // environment; standard input is not a terminal.
-  CliResult Command(const std::string& subcommand, const std::vector<std::string>& args) const;
+  CliResult RunSubcommand(const std::string& subcommand, const std::vector<std::string>& args) const;
   // `args` follow "list"; the password goes through SUIREI_RENDO_PASSWORD.
   CliResult List(const std::vector<std::string>& args, const std::string& password = "") const;
 

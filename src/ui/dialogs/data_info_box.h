@@ -5,6 +5,7 @@
 // it applies the changes.
 
 #include <QDialog>
+#include <optional>
 
 #include "db/data_list/data_sentaku.h"
 
@@ -33,5 +34,16 @@ class TDataInfoBox : public QDialog {
   QCheckBox* chkUpdateLock_ = nullptr;
   QCheckBox* chkStatusClear_ = nullptr;
 };
+
+// Shows the details of the list's `row` (the data selection's or the shared-data selection's
+// `list`) and applies what the user changed with OK; false for a row without details.
+template <typename DetailsList>
+bool ShowAndApplyDetails(UserPort& user, DetailsList& list, int row, QWidget* parent) {
+  const std::optional<db::TDataSentakuDetails> details = list.Details(row);
+  if (!details) return false;
+  TDataInfoBox box(user, *details, parent);
+  if (box.exec() == QDialog::Accepted) list.ApplyDetails(row, box.Changes());
+  return true;
+}
 
 }  // namespace suirei::ui

@@ -210,10 +210,7 @@ int TServerSentakuBox::CurrentRow() const {
 
 void TServerSentakuBox::ShowDetails() {
   const int row = CurrentRow();
-  const std::optional<db::TDataSentakuDetails> details = model_->Details(row);
-  if (!details) return;
-  TDataInfoBox box(dm_.User(), *details, this);
-  if (box.exec() == QDialog::Accepted) model_->ApplyDetails(row, box.Changes());
+  if (!ShowAndApplyDetails(dm_.User(), *model_, row, this)) return;
   FillGrid(row);
 }
 
